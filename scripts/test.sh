@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs what is missing, then configures, builds and tests the project
+# under the dev preset and then under the address/undefined sanitizers.
+# Usage: scripts/test.sh [preset ...]   (default: dev asan)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/deps.sh
+
+presets=("$@")
+if [ ${#presets[@]} -eq 0 ]; then presets=(dev asan); fi
+jobs=$(nproc)
+
+for preset in "${presets[@]}"; do
+  echo "== $preset: configure"
+  cmake --preset "$preset" >/dev/null
+  echo "== $preset: build"
+  cmake --build --preset "$preset" -j "$jobs"
+  echo "== $preset: test"
+  QT_QPA_PLATFORM=offscreen ctest --preset "$preset" -j "$jobs"
+done
