@@ -1,0 +1,99 @@
+#pragma once
+// Base of every control. A control belongs to one window, which lists it in
+// declaration order; its geometry is in twips relative to its container's
+// inner area (the window's, unless `setContainer` names a picture box).
+//
+// Geometry rule: a negative width or height is refused with com::Error 380
+// (the old value stays); a negative left or top is allowed.
+
+#include <forms/Element.h>
+
+#include <string>
+
+namespace forms {
+
+class Form;
+
+enum class ControlKind {
+    Label,
+    CaptionBar,
+    PictureBox,
+    ImageList,
+    Toolbar,
+    SuiteToolbar,
+    KeyHook,
+    MenuItem,
+    PopupMenuManager,
+    TreeView,
+    Grid,
+    StatusBar,
+    Other,   // controls added later declare their own kinds
+};
+
+// Where a control docks in its window; the window places docked controls
+// before it raises Resize.
+enum class Align { None = 0, Top = 1, Bottom = 2 };
+
+class NQ_FORMS_EXPORT Control : public Element {
+public:
+    Control(Form& form, std::string name, ControlKind kind);
+    ~Control() override;
+
+    Form& form() const { return *form_; }
+    const std::string& name() const { return name_; }
+    ControlKind kind() const { return kind_; }
+
+    int left() const { return left_; }
+    int top() const { return top_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    void setLeft(int twips);
+    void setTop(int twips);
+    void setWidth(int twips);    // negative: com::Error 380
+    void setHeight(int twips);   // negative: com::Error 380
+    void move(int left, int top, int width, int height);
+    // Inner area, where contained controls and mouse coordinates live.
+    virtual int scaleWidth() const { return width_; }
+    virtual int scaleHeight() const { return height_; }
+
+    // Position in the window's inner area, through the containers.
+    int windowLeft() const;
+    int windowTop() const;
+
+    bool visible() const { return visible_; }
+    void setVisible(bool visible);
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    long mousePointer() const { return mousePointer_; }
+    void setMousePointer(long pointer);
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag);
+    Align align() const { return align_; }
+    void setAlign(Align align);
+
+    Control* container() const { return container_; }
+    void setContainer(Control* container);
+
+protected:
+    // True when the user could act on this control now: it and its
+    // containers are enabled and visible, and its window is loaded and
+    // enabled. The user... entry points do nothing otherwise.
+    bool userMayAct() const;
+
+private:
+    Form* form_;
+    std::string name_;
+    ControlKind kind_;
+    int left_ = 0;
+    int top_ = 0;
+    int width_ = 1215;
+    int height_ = 495;
+    bool visible_ = true;
+    bool enabled_ = true;
+    long mousePointer_ = pointer::kDefault;
+    std::string tag_;
+    Align align_ = Align::None;
+    Control* container_ = nullptr;
+};
+
+}  // namespace forms

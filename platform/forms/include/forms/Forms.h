@@ -1,0 +1,17 @@
+#pragma once
+// Windows and controls as plain models; see Element.h for the renderer seam
+// and each control's header for its event rules.
+
+#include <forms/Control.h>
+#include <forms/Element.h>
+#include <forms/Form.h>
+#include <forms/Grid.h>
+#include <forms/Guard.h>
+#include <forms/KeyHook.h>
+#include <forms/Label.h>
+#include <forms/Menu.h>
+#include <forms/PictureBox.h>
+#include <forms/StatusBar.h>
+#include <forms/Toolbar.h>
+#include <forms/TreeView.h>
+#include <forms/WindowSystem.h>

@@ -1,0 +1,117 @@
+#pragma once
+// The suite's grid: rows and columns of texts, row 0 the header row.
+//
+// Current-row rule: after the row count shrinks, the current row stays where
+// it still exists, else it becomes the last row (the header row, 0, when
+// only it is left). The current column follows the column count the same way.
+//
+// Events, and what raises them:
+//  - RowColChange(): the current row or column changes, by the user
+//    (userSelect, userActivateRow) or from code (setRow, setCol). Not raised
+//    when a shrinking row or column count moves it: that is like clearing a
+//    list, which the platform does not report.
+//  - RowActivate(): the user activated a row (double click or Enter:
+//    userActivateRow), after that row became the current row. Also raised
+//    for the header row; the handler tells them apart.
+//
+// A cell or column beyond the grid throws com::Error 381; a negative count
+// or width 380.
+
+#include <forms/Control.h>
+
+#include <string>
+#include <vector>
+
+namespace forms {
+
+// The grid's appearance settings, in the order the windows set them.
+enum class GridLook {
+    BorderStyle = 0,
+    BackColor,
+    BackColorBkg,
+    BackColorSel,
+    ForeColorSel,
+    BackColorFixed,
+    GridLines,
+    GridLinesFixed,
+    GridColor,
+    GridColorFixed,
+    SelectionMode,
+    Count_
+};
+
+class NQ_FORMS_EXPORT Grid : public Control {
+public:
+    Grid(Form& form, std::string name);
+    ~Grid() override;
+
+    int rows() const { return rows_; }
+    void setRows(int rows);
+    int cols() const { return cols_; }
+    void setCols(int cols);
+
+    std::string textMatrix(int row, int col) const;
+    void setTextMatrix(int row, int col, std::string text);
+    // Row 0 from a text of column headers separated by "|", from column 0;
+    // headers beyond the column count are dropped.
+    void setHeaderText(const std::string& joined);
+
+    int colWidth(int col) const;
+    void setColWidth(int col, int width);
+    // Hidden: set so, or width 0.
+    bool colHidden(int col) const;
+    void setColHidden(int col, bool hidden);
+    // Longest text the user may type into the column's cells (0: no limit),
+    // in characters.
+    int colMaxLength(int col) const;
+    void setColMaxLength(int col, int length);
+    // The suite's per-column codes: header code (header alignment), column
+    // code (data alignment: 1 left, 4 centre), and the characters refused
+    // when the user types into the column.
+    int colHeaderCode(int col) const;
+    void setColHeaderCode(int col, int code);
+    int colCode(int col) const;
+    void setColCode(int col, int code);
+    std::string colCharList(int col) const;
+    void setColCharList(int col, std::string chars);
+
+    long look(GridLook setting) const;
+    void setLook(GridLook setting, long value);
+    bool fullRowSelect() const { return fullRowSelect_; }
+    void setFullRowSelect(bool on);
+
+    int row() const { return row_; }
+    void setRow(int row);
+    int col() const { return col_; }
+    void setCol(int col);
+
+    Event<> RowColChange;
+    Event<> RowActivate;
+
+    void userSelect(int row, int col);
+    void userActivateRow(int row);
+
+private:
+    struct Column {
+        int width = 1000;
+        bool hidden = false;
+        int maxLength = 0;
+        int headerCode = 0;
+        int code = 0;
+        std::string charList;
+    };
+    void checkCell(int row, int col) const;
+    void checkCol(int col) const;
+    bool moveCurrent(int row, int col);
+
+    int rows_ = 1;
+    int cols_ = 1;
+    std::vector<std::vector<std::string>> cells_;
+    std::vector<Column> columns_;
+    long look_[static_cast<int>(GridLook::Count_)] = {};
+    bool fullRowSelect_ = false;
+    int row_ = 0;
+    int col_ = 0;
+};
+
+}  // namespace forms
