@@ -79,8 +79,11 @@ protected:
     // containers are enabled and visible, and its window is loaded and
     // enabled. The user... entry points do nothing otherwise.
     bool userMayAct() const;
+    // Another control of the window is going away: drop references to it.
+    virtual void controlRemoved(Control* gone);
 
 private:
+    friend class Form;
     Form* form_;
     std::string name_;
     ControlKind kind_;

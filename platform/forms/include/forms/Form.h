@@ -166,6 +166,8 @@ private:
     int top_ = 0;
     int width_ = 4800;
     int height_ = 3600;
+    int normalWidth_ = 4800;    // the size to restore from maximised
+    int normalHeight_ = 3600;
     std::function<void(const com::Error&)> presenter_;
 };
 

@@ -111,6 +111,7 @@ private:
     friend class ToolbarButton;
     void buttonChanged(const ToolbarButton& button);
     void checkImage(const std::string& imageKey) const;
+    void controlRemoved(Control* gone) override;
 
     ImageList* imageList_ = nullptr;
     std::vector<std::unique_ptr<ToolbarButton>> buttons_;
@@ -153,6 +154,8 @@ public:
     void userClick(const std::string& key);
 
 private:
+    void controlRemoved(Control* gone) override;
+
     Toolbar* toolbar_ = nullptr;
     long buttonStyle_ = 0;
     com::ObjectPtr business_;

@@ -137,6 +137,7 @@ private:
     void checkImage(const std::string& imageKey) const;
     void removeTree(Node& node);
     bool owns(const Node* node) const;
+    void controlRemoved(Control* gone) override;
 
     ImageList* imageList_ = nullptr;
     long lineStyle_ = 0;

@@ -1,0 +1,42 @@
+#include <forms/Element.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace forms {
+
+int TwipsToPixels(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
+int PixelsToTwips(int pixels) { return pixels * kTwipsPerPixel; }
+
+Listener::~Listener() = default;
+
+Element::Element() = default;
+
+Element::~Element() { notifyDestroyed(); }
+
+void Element::addListener(Listener* listener) {
+    if (listener && std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
+        listeners_.push_back(listener);
+}
+
+void Element::removeListener(Listener* listener) {
+    listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
+}
+
+void Element::notify(const Change& change) {
+    if (listeners_.empty()) return;
+    // A listener may remove itself or another one while being told.
+    const std::vector<Listener*> snapshot = listeners_;
+    for (Listener* l : snapshot) {
+        if (std::find(listeners_.begin(), listeners_.end(), l) != listeners_.end()) l->changed(*this, change);
+    }
+}
+
+void Element::notifyDestroyed() {
+    if (destroyedSent_) return;
+    destroyedSent_ = true;
+    notify(Property::Destroyed);
+    listeners_.clear();
+}
+
+}  // namespace forms
