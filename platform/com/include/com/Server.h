@@ -104,9 +104,9 @@ private:
 };
 
 // What a set-up program does with a server library: load it (kept loaded) and
-// call its DllRegisterServer / DllUnregisterServer. com::Error 429 when the
-// library cannot be loaded or lacks the export, 5 with the server's own
-// description when the call fails.
+// call its DllRegisterServer / DllUnregisterServer. com::Error 53 when the
+// file is missing, 429 when it cannot be loaded or lacks the export, 5 with
+// the server's own description when the call fails.
 NQ_COM_EXPORT void RegisterServerLibrary(const std::filesystem::path& library);
 NQ_COM_EXPORT void UnregisterServerLibrary(const std::filesystem::path& library);
 
