@@ -216,8 +216,10 @@ TEST_F(ObjectTest, RegisteringAMissingOrForeignLibraryFails) {
 // --- the server module's exports, driven directly -----------------------------
 
 com::ServerModule gInvalid({{"Bad.Class", "not-a-clsid", "", [] { return std::make_shared<FakeCounter>(); }}});
-com::ServerModule gCounting(
-    {{"Counting.Thing", "{11111111-2222-4333-8444-555555555555}", "", [] { return std::make_shared<FakeCounter>(); }}});
+com::ServerModule gCounting({
+    {"Counting.Thing", "{11111111-2222-4333-8444-555555555555}", "", [] { return std::make_shared<FakeCounter>(); }},
+    {"Counting.Hex", "{ABCDEF00-2222-4333-8444-555555555555}", "", [] { return std::make_shared<FakeCounter>(); }},
+});
 
 TEST_F(ObjectTest, ModuleRefusesAnInvalidClassAndKeepsTheReason) {
     EXPECT_EQ(gInvalid.DllRegisterServer(), com::SELFREG_E_CLASS);
@@ -232,6 +234,9 @@ TEST_F(ObjectTest, ModuleServesByClassIdWithoutCaseAndCountsLiveObjects) {
     EXPECT_EQ(factoryObject, nullptr);
     EXPECT_EQ(gCounting.DllGetClassObject("{11111111-2222-4333-8444-555555555555}", nullptr), com::E_POINTER);
     ASSERT_EQ(gCounting.DllGetClassObject("{11111111-2222-4333-8444-555555555555}", &factoryObject), com::S_OK);
+    com::ObjectPtr lowerCase;
+    EXPECT_EQ(gCounting.DllGetClassObject("{abcdef00-2222-4333-8444-555555555555}", &lowerCase), com::S_OK);
+    EXPECT_NE(lowerCase, nullptr);
     auto factory = std::dynamic_pointer_cast<com::ClassFactory>(factoryObject);
     ASSERT_NE(factory, nullptr);
 
