@@ -60,7 +60,7 @@ CREATE INDEX ix_xqtaskconfig_sourcekey ON xqtaskconfig (sourcekey);
 
 -- Results of alert runs. Rows are written without bshow, so it defaults to shown.
 CREATE TABLE xqtasklog (
-    Objectid uniqueidentifier NOT NULL PRIMARY KEY,
+    Objectid uniqueidentifier COLLATE NOCASE NOT NULL PRIMARY KEY,
     cUserId  nvarchar(20) COLLATE NOCASE,
     content  ntext,
     LogDate  datetime NOT NULL,
