@@ -8,19 +8,30 @@ namespace forms {
 int TwipsToPixels(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
 int PixelsToTwips(int pixels) { return pixels * kTwipsPerPixel; }
 
-Listener::~Listener() = default;
+Listener::Listener() = default;
+
+Listener::~Listener() {
+    const std::vector<Element*> subjects = subjects_;
+    for (Element* e : subjects) e->removeListener(this);
+}
 
 Element::Element() = default;
 
 Element::~Element() { notifyDestroyed(); }
 
 void Element::addListener(Listener* listener) {
-    if (listener && std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
+    if (listener && std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end()) {
         listeners_.push_back(listener);
+        listener->subjects_.push_back(this);
+    }
 }
 
 void Element::removeListener(Listener* listener) {
-    listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
+    auto it = std::find(listeners_.begin(), listeners_.end(), listener);
+    if (it == listeners_.end()) return;
+    listeners_.erase(it);
+    auto& subjects = listener->subjects_;
+    subjects.erase(std::remove(subjects.begin(), subjects.end(), this), subjects.end());
 }
 
 void Element::notify(const Change& change) {
@@ -36,7 +47,8 @@ void Element::notifyDestroyed() {
     if (destroyedSent_) return;
     destroyedSent_ = true;
     notify(Property::Destroyed);
-    listeners_.clear();
+    const std::vector<Listener*> left = listeners_;
+    for (Listener* l : left) removeListener(l);
 }
 
 }  // namespace forms

@@ -111,10 +111,18 @@ struct Change {
     const void* item = nullptr;
 };
 
+// A listener that goes away first leaves every element it listens to.
 class NQ_FORMS_EXPORT Listener {
 public:
+    Listener();
+    Listener(const Listener&) = delete;
+    Listener& operator=(const Listener&) = delete;
     virtual ~Listener();
     virtual void changed(Element& source, const Change& change) = 0;
+
+private:
+    friend class Element;
+    std::vector<Element*> subjects_;
 };
 
 class NQ_FORMS_EXPORT Element {
