@@ -22,6 +22,11 @@ Handle nextHandle() {
     return next;
 }
 
+Form*& activeForm() {
+    static Form* form = nullptr;
+    return form;
+}
+
 std::string& appHelpFile() {
     static std::string file;
     return file;
@@ -48,8 +53,14 @@ Form::Form(std::string className) : className_(std::move(className)), handle_(ne
 }
 
 Form::~Form() {
+    if (activeForm() == this) activeForm() = nullptr;
     notifyDestroyed();
     handles().erase(handle_);
+}
+
+Form* Form::ActiveForm() {
+    Form* f = activeForm();
+    return (f && f->isLoaded() && f->visible_) ? f : nullptr;
 }
 
 Form* Form::FromHandle(Handle handle) {
@@ -85,6 +96,7 @@ void Form::loadForShow() { Load(); }
 void Form::becomeVisible() {
     if (visible_) return;
     visible_ = true;
+    activeForm() = this;
     notify(Property::Visible);
     raiseResize();
     if (state_ == State::Loaded && visible_) Form_Activate();
@@ -100,6 +112,7 @@ void Form::Show(Form* owner) {
 void Form::ShowModal(Form* owner) {
     if (modal_ || (visible_ && isLoaded()))
         throw com::Error(kErrAlreadyModal, "Form already displayed; can't show modally");
+    if (!owner && ActiveForm() != this) owner = ActiveForm();
     loadForShow();
     owner_ = owner;
     modal_ = true;
@@ -120,7 +133,10 @@ void Form::ShowModal(Form* owner) {
     }
     restore();
     // The owner is the active window again.
-    if (owner && owner->state_ == State::Loaded && owner->visible_ && owner->enabled_) owner->Form_Activate();
+    if (owner && owner->state_ == State::Loaded && owner->visible_ && owner->enabled_) {
+        activeForm() = owner;
+        owner->Form_Activate();
+    }
 }
 
 void Form::Hide() {
@@ -387,6 +403,7 @@ void Form::userKeyUp(int keyCode, int shift) {
 
 void Form::userActivate() {
     if (state_ != State::Loaded || !visible_ || !enabled_) return;
+    activeForm() = this;
     RunGuarded(this, [&] { Form_Activate(); });
 }
 

@@ -129,6 +129,31 @@ TEST_F(FormsTest, ModalWindowWithoutScriptIsClosedLikeByItsCloseBox) {
     EXPECT_FALSE(owner.enabled());
 }
 
+TEST_F(FormsTest, ModalWindowWithoutOwnerDisablesTheActiveWindow) {
+    TestForm console("frmTask");
+    console.Show();
+    TestForm editor("frmSchedule");
+    TestForm picker("frmSelect");
+    bool consoleEnabled = true, editorEnabled = true;
+    ws.queueModal("frmSchedule", [&](Form& f) {
+        EXPECT_EQ(Form::ActiveForm(), &f);
+        picker.ShowModal();
+        f.Unload();
+    });
+    ws.queueModal("frmSelect", [&](Form& f) {
+        consoleEnabled = console.enabled();
+        editorEnabled = editor.enabled();
+        f.Unload();
+    });
+    editor.ShowModal();
+    EXPECT_FALSE(consoleEnabled);
+    EXPECT_FALSE(editorEnabled);
+    EXPECT_TRUE(console.enabled());
+    EXPECT_TRUE(editor.enabled());
+    EXPECT_EQ(editor.owner(), &console);
+    EXPECT_EQ(Form::ActiveForm(), &console);
+}
+
 TEST_F(FormsTest, ModalWindowThatRefusesToCloseIsATestErrorAndOwnerIsReenabled) {
     TestForm owner("frmOwner");
     owner.Show();

@@ -22,9 +22,9 @@
 //    instead, so that each key reaches the window once. F1 also opens the
 //    help at the window's help context. A disabled window gets no keys.
 //
-// ShowModal(owner): the owner is disabled while the window is up (its own
-// key handling stays quiet) and re-enabled after; returns once the window
-// has unloaded.
+// ShowModal(owner): the owner (without one, the active window) is disabled
+// while the window is up (its own key handling stays quiet) and re-enabled
+// after; returns once the window has unloaded.
 
 #include <com/Error.h>
 #include <forms/Control.h>
@@ -54,6 +54,8 @@ public:
     const std::string& className() const { return className_; }
     Handle hWnd() const { return handle_; }
     static Form* FromHandle(Handle handle);
+    // The window shown or activated last that is still loaded and shown.
+    static Form* ActiveForm();
 
     // --- life cycle
     enum class State { NotLoaded, Loading, Loaded, Unloaded };
