@@ -262,4 +262,52 @@ void LayOutRoot(const Options& options) {
                          "layout " + layoutHash() + "\nscale " + std::to_string(options.scale) + "\n");
 }
 
+int InstallTrees(const fs::path& root, const fs::path& manifest) {
+    const std::string text = sys::ReadFile(manifest);
+    int written = 0;
+    size_t start = 0;
+    int lineNo = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        const auto bad = [&](const std::string& why) {
+            return com::Error(com::Error::kGeneric,
+                              manifest.string() + ", line " + std::to_string(lineNo) + ": " + why, "nq-demo");
+        };
+        auto eq = line.rfind('=');
+        if (eq == std::string::npos || eq == 0 || eq + 1 == line.size()) throw bad("no <source>=<destination>");
+        const fs::path source = line.substr(0, eq);
+        const fs::path dest = fs::path(line.substr(eq + 1)).lexically_normal();
+        if (dest.is_absolute() || dest.empty() || *dest.begin() == "..")
+            throw bad("the destination must lie below install/");
+        std::error_code ec;
+        if (!fs::is_directory(source, ec))
+            throw com::Error(com::Error::kFileNotFound, "no folder " + source.string(), "nq-demo");
+        for (auto it = fs::recursive_directory_iterator(source); it != fs::recursive_directory_iterator(); ++it) {
+            const fs::path target = root / "install" / dest / fs::relative(it->path(), source);
+            if (it->is_directory()) {
+                fs::create_directories(target);
+                continue;
+            }
+            if (!it->is_regular_file()) continue;
+            std::string content = sys::ReadFile(it->path());
+            if (fs::exists(target, ec)) {
+                try {
+                    if (sys::ReadFile(target) == content) continue;
+                } catch (const com::Error&) {
+                }
+            }
+            fs::create_directories(target.parent_path());
+            sys::WriteFileAtomic(target, content);
+            ++written;
+        }
+    }
+    return written;
+}
+
 }  // namespace demo

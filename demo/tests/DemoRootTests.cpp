@@ -529,3 +529,48 @@ TEST(DemoProgram, ExitStatusesAndIfMissing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DemoInstallTrees, CopiesChangedFilesBelowInstall) {
+    support::TempRoot root;
+    root.write("src/texts/zh-CN/strings.txt", "键=值\n");
+    root.write("src/texts/en-US/strings.txt", "key=value\n");
+    const auto manifest = root.write("manifest.txt", "# texts\n" + (root.path() / "src/texts").string() +
+                                                         "=Resources\n\n");
+    EXPECT_EQ(demo::InstallTrees(root.path(), manifest), 2);
+    EXPECT_EQ(sys::ReadFile(root.path() / "install/Resources/zh-CN/strings.txt"), "键=值\n");
+    EXPECT_EQ(demo::InstallTrees(root.path(), manifest), 0) << "unchanged files are not rewritten";
+    root.write("src/texts/en-US/strings.txt", "key=other\n");
+    EXPECT_EQ(demo::InstallTrees(root.path(), manifest), 1);
+    EXPECT_EQ(sys::ReadFile(root.path() / "install/Resources/en-US/strings.txt"), "key=other\n");
+}
+
+TEST(DemoInstallTrees, RefusesBadManifests) {
+    support::TempRoot root;
+    root.write("src/a.txt", "a");
+    const std::string src = (root.path() / "src").string();
+    struct Case {
+        std::string line;
+        long error;
+    } cases[] = {
+        {src + "=../outside", com::Error::kGeneric},
+        {src + "=/abs", com::Error::kGeneric},
+        {src, com::Error::kGeneric},
+        {src + "=", com::Error::kGeneric},
+        {(root.path() / "missing").string() + "=Help", com::Error::kFileNotFound},
+    };
+    for (const auto& c : cases) {
+        const auto manifest = root.write("manifest.txt", c.line + "\n");
+        try {
+            demo::InstallTrees(root.path(), manifest);
+            ADD_FAILURE() << "accepted: " << c.line;
+        } catch (const com::Error& e) {
+            EXPECT_EQ(e.number(), c.error) << c.line;
+        }
+        EXPECT_FALSE(fs::exists(root.path() / "outside"));
+    }
+    EXPECT_THROW(demo::InstallTrees(root.path(), root.path() / "none.txt"), com::Error);
+}
+
+}  // namespace

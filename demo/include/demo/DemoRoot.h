@@ -68,4 +68,12 @@ NQ_DEMO_EXPORT bool IsOutdated(const fs::path& root);
 // and restored afterwards.
 NQ_DEMO_EXPORT void LayOutRoot(const Options& options);
 
+// Copies folders of the repository into <root>/install/, replacing files
+// whose content differs and keeping others. `manifest` holds one
+// "<source folder>=<destination below install/>" per line (blank lines and
+// lines starting with '#' skipped); a destination must be a relative path
+// without "..". Error 53 names a missing manifest or source folder, error 5 a
+// malformed line. Returns the number of files written.
+NQ_DEMO_EXPORT int InstallTrees(const fs::path& root, const fs::path& manifest);
+
 }  // namespace demo
