@@ -1,0 +1,70 @@
+#pragma once
+// Small text helpers of the console's module.
+
+#include <com/Error.h>
+
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace defs::text {
+
+// The platform's error of a member called on an object variable that is not set.
+inline constexpr long kObjectNotSet = 91;
+
+// Without leading and trailing blanks (only the blank, as the platform trims).
+inline std::string Trim(const std::string& s) {
+    const auto b = s.find_first_not_of(' ');
+    if (b == std::string::npos) return {};
+    return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+// Characters of a UTF-8 text.
+inline std::size_t CharCount(const std::string& s) {
+    std::size_t n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+// The parts between the separators, unchanged; an empty text is one empty part.
+inline std::vector<std::string> Split(const std::string& s, char separator) {
+    std::vector<std::string> parts;
+    std::string::size_type start = 0;
+    for (;;) {
+        const auto at = s.find(separator, start);
+        if (at == std::string::npos) {
+            parts.push_back(s.substr(start));
+            return parts;
+        }
+        parts.push_back(s.substr(start, at - start));
+        start = at + 1;
+    }
+}
+
+// The description a message shows for a failure.
+inline std::string Describe(const std::exception& e) {
+    if (const auto* error = dynamic_cast<const com::Error*>(&e)) return error->description();
+    return e.what();
+}
+
+// The object a global holds, or the platform's error for one that is not set.
+template <class T>
+T& Require(const std::shared_ptr<T>& object) {
+    if (!object) throw com::Error(kObjectNotSet, "Object variable not set");
+    return *object;
+}
+
+}  // namespace defs::text
+
+namespace defs::text {
+
+template <class T>
+T& Require(std::optional<T>& object) {
+    if (!object) throw com::Error(kObjectNotSet, "Object variable not set");
+    return *object;
+}
+
+}  // namespace defs::text

@@ -1,0 +1,206 @@
+// The shared module's globals and small services.
+
+#include <console/PortalBusiness.h>
+#include <console/defs.h>
+
+#include "Text.h"
+
+#include <com/Objects.h>
+#include <suite/SysStart.h>
+#include <registry/Registry.h>
+
+#include <ado/Ado.h>
+
+namespace defs {
+
+suite::LoginContextPtr gLogin;
+std::shared_ptr<console::PortalBusiness> gBusiness;
+std::shared_ptr<suite::ResourceServiceWrapper> gResService;
+std::shared_ptr<suite::ResourceStrings> gResStrings;
+std::vector<com::Variant> gResArgs;
+std::shared_ptr<suite::MessageBoxService> gMsgBox;
+std::shared_ptr<suite::LanguagePackage> gLangPackage;
+std::shared_ptr<suite::LanguageSetting> gLangSetting;
+std::shared_ptr<suite::LanguageResources> gLangResources;
+bool gLocalizeForms = false;
+std::optional<xml::Document> gSourceDoc;
+std::optional<xml::Document> gConfigDoc;
+std::optional<xml::Document> gFactoryDoc;
+bool gConfigDirty = false;
+std::string gConnString;
+std::string gAlertName;
+bool gGridMode = false;
+std::shared_ptr<suite::PrintFormatStore> gPrintStore;
+
+void ResetGlobals() {
+    gLogin.reset();
+    gBusiness.reset();
+    gResService.reset();
+    gResStrings.reset();
+    gResArgs.clear();
+    gMsgBox.reset();
+    gLangPackage.reset();
+    gLangSetting.reset();
+    gLangResources.reset();
+    gLocalizeForms = false;
+    gSourceDoc.reset();
+    gConfigDoc.reset();
+    gFactoryDoc.reset();
+    gConfigDirty = false;
+    gConnString.clear();
+    gAlertName.clear();
+    gGridMode = false;
+    gPrintStore.reset();
+}
+
+std::string InstallPathKey() { return std::string(kProductKey) + kVersion + "\\Install\\CurrentInstPath"; }
+
+std::string InstalledSubsystemsKey() {
+    return std::string("Software\\Vestrel\\NQ\\") + kVersion + "\\Install\\Installed";
+}
+
+void SetNoResArgs() { gResArgs.assign(1, com::Variant()); }
+
+void SetResArgs(const std::vector<std::string>& params) {
+    gResArgs.assign(params.size() + 1, com::Variant());
+    for (std::size_t i = 0; i < params.size(); ++i) gResArgs[i + 1] = com::Variant(params[i]);
+}
+
+std::string GetString(const std::string& key) {
+    if (!gResStrings) gResStrings = com::CreateObject<suite::ResourceStrings>(suite::kResourceStringsProgId);
+    std::string text;
+    if (!gResStrings->GetString(key, gResArgs, text)) return {};
+    return text;
+}
+
+std::string ResString(const std::string& key) {
+    SetNoResArgs();
+    return GetString(key);
+}
+
+long ShowMessage(const std::string& prompt, long buttons, const std::string& title,
+                 const std::string& helpFile, long context) {
+    if (!gMsgBox) gMsgBox = com::CreateObject<suite::MessageBoxService>(suite::kMessageBoxServiceProgId);
+    long pressed = 0;
+    gMsgBox->ShowBox(prompt, buttons, title, helpFile, context, pressed);
+    return pressed;
+}
+
+namespace {
+
+// The registry calls' name buffers hold this many characters.
+constexpr registry::DWORD kNameBuffer = 128;
+
+class OpenKey {
+public:
+    ~OpenKey() {
+        if (key_) registry::RegCloseKey(key_);
+    }
+    bool open(const std::string& path, registry::REGSAM access) {
+        return registry::RegOpenKeyEx(registry::HKEY_LOCAL_MACHINE, path, 0, access, &key_) ==
+               registry::ERROR_SUCCESS;
+    }
+    registry::HKEY get() const { return key_; }
+    void close() {
+        if (key_) registry::RegCloseKey(key_);
+        key_ = nullptr;
+    }
+
+private:
+    registry::HKEY key_ = nullptr;
+};
+
+void ReportFailure(const std::string& description) {
+    ShowMessage(description, 48, ResString(kTitleKey), "", 0);
+}
+
+}  // namespace
+
+std::string RegReadString(const std::string& key, const std::string& valueName) {
+    std::string result;
+    try {
+        OpenKey k;
+        if (!k.open(key, registry::KEY_QUERY_VALUE)) return {};
+        std::vector<registry::BYTE> buffer(kNameBuffer, ' ');
+        registry::DWORD size = kNameBuffer;
+        if (registry::RegQueryValueEx(k.get(), valueName, nullptr, buffer.data(), &size) ==
+            registry::ERROR_MORE_DATA) {
+            // A value longer than the buffer is read whole.
+            buffer.assign(size, ' ');
+            registry::RegQueryValueEx(k.get(), valueName, nullptr, buffer.data(), &size);
+        }
+        const std::string text(buffer.begin(), buffer.end());
+        // A missing value leaves the blanks; an empty one ends at its NUL.
+        if (!text::Trim(text).empty()) result = text.substr(0, text.find('\0'));
+        k.close();
+    } catch (const std::exception& e) {
+        ReportFailure(text::Describe(e));
+    }
+    return result;
+}
+
+std::string ListInstalledSubsystems(const std::string& key) {
+    try {
+        OpenKey k;
+        if (!k.open(key, registry::KEY_ENUMERATE_SUB_KEYS)) return {};
+        std::string list;
+        for (registry::DWORD index = 0;; ++index) {
+            char name[kNameBuffer];
+            registry::DWORD length = kNameBuffer;
+            if (registry::RegEnumKeyEx(k.get(), index, name, &length) != registry::ERROR_SUCCESS) break;
+            const std::string code(name, length);
+            if (text::CharCount(code) == 2) list += "'" + code + "',";
+        }
+        list += std::string("'") + kOwnSubsystem + "'";
+        k.close();
+        return list;
+    } catch (const std::exception& e) {
+        ReportFailure(text::Describe(e));
+        return std::string("'") + kOwnSubsystem + "'";
+    }
+}
+
+bool GetStartedSubsystems(std::string& list) {
+    try {
+        std::string codes;
+        bool started = false;
+        {
+            auto service = com::CreateObject<suite::ISysStart>(suite::kSysStartProgId);
+            started = service->GetAllStartedSys(SystemDbConnString(), gLogin->cAcc_Id(), codes);
+        }
+        if (!started || text::Trim(codes).empty()) {
+            list = "''";
+            return false;
+        }
+        std::string quoted;
+        for (const auto& part : text::Split(codes, ',')) quoted += "'" + part + "',";
+        list = quoted + "'" + kOwnSubsystem + "'";
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+std::string SystemDbConnString() { return text::Require(gLogin).ZrDbName() + ";initial catalog=zrsystem"; }
+
+std::string FieldText(const ado::Field* field) {
+    if (!field) return {};
+    return FieldText(*field);
+}
+
+std::string FieldText(const ado::Field& field) {
+    const com::Variant value = field.value();
+    if (value.isNull()) return {};
+    std::string s = value.toText();
+    if (text::Trim(s).empty()) return {};
+    return s;
+}
+
+std::string GetNodeText(const xml::Node& node, const std::string& path) {
+    if (node.isNull() || path.empty()) return {};
+    const xml::Node found = node.selectSingleNode(path);
+    if (found.isNull()) return {};
+    return found.text();
+}
+
+}  // namespace defs
