@@ -65,6 +65,7 @@ enum class NodeType {
 namespace detail {
 struct Holder;
 struct DocumentState;
+struct Access;
 }  // namespace detail
 
 class Document;
@@ -132,8 +133,7 @@ public:
 
 private:
     friend class Document;
-    friend struct detail::Holder;
-    friend NQ_XML_EXPORT std::string Transform(const Document&, const fs::path&);
+    friend struct detail::Access;
     Node(std::shared_ptr<detail::Holder> holder, _xmlNode* node);
     _xmlNode* require() const;
 
@@ -182,9 +182,8 @@ public:
 
 private:
     friend class Node;
-    friend NQ_XML_EXPORT std::string Transform(const Document&, const fs::path&);
+    friend struct detail::Access;
     explicit Document(std::shared_ptr<detail::DocumentState> state);
-    bool replace(_xmlNode* parsedDoc, std::string_view source);
 
     std::shared_ptr<detail::DocumentState> state_;
 };

@@ -1,0 +1,944 @@
+#include "Internal.h"
+
+#include <nqsys/Sys.h>
+
+#include <libxml/parser.h>
+#include <libxml/valid.h>
+#include <libxml/xmlerror.h>
+#include <libxml/xpath.h>
+
+#include <cctype>
+#include <climits>
+#include <cstdint>
+#include <mutex>
+#include <utility>
+
+namespace xml {
+
+namespace {
+
+const char* const kSource = "xml";
+
+[[noreturn]] void Fail(std::string description) {
+    throw com::Error(kXmlError, std::move(description), kSource);
+}
+
+const xmlChar* X(const std::string& s) { return reinterpret_cast<const xmlChar*>(s.c_str()); }
+std::string S(const xmlChar* s) { return s ? reinterpret_cast<const char*>(s) : std::string(); }
+
+std::string Content(xmlNodePtr n) {
+    xmlChar* c = xmlNodeGetContent(n);
+    std::string r = S(c);
+    xmlFree(c);
+    return r;
+}
+
+std::string Trimmed(std::string s) {
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ')) s.pop_back();
+    return s;
+}
+
+bool IsDocumentNode(xmlNodePtr n) {
+    return n->type == XML_DOCUMENT_NODE || n->type == XML_HTML_DOCUMENT_NODE;
+}
+
+long CountOf(xmlNodePtr n) { return static_cast<long>(reinterpret_cast<std::intptr_t>(n->_private)); }
+void SetCount(xmlNodePtr n, long c) { n->_private = reinterpret_cast<void*>(static_cast<std::intptr_t>(c)); }
+
+xmlNodePtr TopOf(xmlNodePtr n) {
+    while (n->parent) n = n->parent;
+    return n;
+}
+
+// Handles held on `n` and everything below it (attributes included).
+long HandlesIn(xmlNodePtr n) {
+    long s = CountOf(n);
+    if (n->type == XML_ELEMENT_NODE)
+        for (xmlAttrPtr a = n->properties; a; a = a->next) s += CountOf(reinterpret_cast<xmlNodePtr>(a));
+    // An entity reference's children belong to the entity declaration, an
+    // attribute's text children are never handed out.
+    if (n->type == XML_ELEMENT_NODE || n->type == XML_DOCUMENT_FRAG_NODE)
+        for (xmlNodePtr c = n->children; c; c = c->next) s += HandlesIn(c);
+    return s;
+}
+
+std::string QName(xmlNodePtr n) {
+    xmlNsPtr ns = n->type == XML_ATTRIBUTE_NODE ? reinterpret_cast<xmlAttrPtr>(n)->ns : n->ns;
+    std::string name = S(n->name);
+    if (ns && ns->prefix) return S(ns->prefix) + ":" + name;
+    return name;
+}
+
+bool IsBlank(const xmlChar* s) {
+    if (!s) return true;
+    for (; *s; ++s)
+        if (*s != ' ' && *s != '\t' && *s != '\n' && *s != '\r') return false;
+    return true;
+}
+
+bool ValidName(std::string_view name) {
+    if (name.empty() || name.find('\0') != std::string_view::npos) return false;
+    std::string n(name);
+    return xmlValidateName(X(n), 0) == 0;
+}
+
+// Links `n` (in no tree) under `parent` before `before`, or last. Done by
+// hand because libxml2's own insertion merges adjacent text nodes and frees
+// one of them, which would leave a handle dangling.
+void Link(xmlNodePtr parent, xmlNodePtr n, xmlNodePtr before) {
+    n->parent = parent;
+    if (before) {
+        n->next = before;
+        n->prev = before->prev;
+        if (before->prev) before->prev->next = n;
+        else parent->children = n;
+        before->prev = n;
+    } else {
+        n->next = nullptr;
+        n->prev = parent->last;
+        if (parent->last) parent->last->next = n;
+        else parent->children = n;
+        parent->last = n;
+    }
+}
+
+// After `root` left the tree it was in, every namespace its nodes use must
+// be declared inside it: the declaring ancestor may be freed before it.
+void DeclareNamespaces(xmlDocPtr doc, xmlNodePtr root) {
+    if (root->type == XML_ATTRIBUTE_NODE) {
+        auto* a = reinterpret_cast<xmlAttrPtr>(root);
+        if (a->ns && a->ns->prefix && !xmlStrEqual(a->ns->prefix, BAD_CAST "xml")) {
+            std::string q = QName(root);
+            a->ns = nullptr;
+            xmlNodeSetName(root, X(q));
+        }
+        return;
+    }
+    if (root->type != XML_ELEMENT_NODE) return;
+    auto own = [doc](xmlNodePtr el, xmlNsPtr& ns) {
+        if (!ns) return;
+        xmlNsPtr found = xmlSearchNs(doc, el, ns->prefix);
+        if (found == ns) return;
+        if (found && xmlStrEqual(found->href, ns->href)) {
+            ns = found;
+            return;
+        }
+        xmlNsPtr decl = xmlNewNs(el, ns->href, ns->prefix);
+        if (decl) ns = decl;
+        else ns = nullptr;  // a clash on the element itself: keep the node, drop the binding
+    };
+    own(root, root->ns);
+    for (xmlAttrPtr a = root->properties; a; a = a->next) own(root, a->ns);
+    for (xmlNodePtr c = root->children; c; c = c->next) DeclareNamespaces(doc, c);
+}
+
+void SetAttrValue(xmlAttrPtr a, std::string_view value) {
+    bool id = a->atype == XML_ATTRIBUTE_ID && a->doc;
+    if (id) xmlRemoveID(a->doc, a);
+    if (a->children) xmlFreeNodeList(a->children);
+    a->children = a->last = nullptr;
+    xmlNodePtr t = xmlNewDocTextLen(a->doc, reinterpret_cast<const xmlChar*>(value.data()),
+                                    static_cast<int>(value.size()));
+    if (t) {
+        t->parent = reinterpret_cast<xmlNodePtr>(a);
+        a->children = a->last = t;
+    }
+    if (id) {
+        std::string v(value);
+        xmlAddID(nullptr, a->doc, X(v), a);
+    }
+}
+
+xmlAttrPtr FindAttr(xmlNodePtr el, std::string_view name) {
+    if (el->type != XML_ELEMENT_NODE) return nullptr;
+    for (xmlAttrPtr a = el->properties; a; a = a->next)
+        if (QName(reinterpret_cast<xmlNodePtr>(a)) == name) return a;
+    return nullptr;
+}
+
+// --- serialisation ----------------------------------------------------
+
+enum class Target { Memory, File };
+
+void EscapeText(std::string& out, const xmlChar* s) {
+    if (!s) return;
+    for (; *s; ++s) {
+        switch (*s) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '\r': out += "&#13;"; break;
+        default: out += static_cast<char>(*s);
+        }
+    }
+}
+
+void EscapeAttr(std::string& out, const std::string& s) {
+    for (char ch : s) {
+        switch (ch) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\t': out += "&#9;"; break;
+        case '\n': out += "&#10;"; break;
+        case '\r': out += "&#13;"; break;
+        default: out += ch;
+        }
+    }
+}
+
+struct Pseudo {
+    std::string name, value;
+};
+
+// The pseudo-attributes of a declaration ("version='1.0' encoding=..."),
+// or nothing when the data does not read as such.
+std::optional<std::vector<Pseudo>> ReadPseudoAttributes(std::string_view d) {
+    std::vector<Pseudo> result;
+    size_t i = 0;
+    auto ws = [&] { while (i < d.size() && (d[i] == ' ' || d[i] == '\t' || d[i] == '\r' || d[i] == '\n')) ++i; };
+    for (;;) {
+        ws();
+        if (i == d.size()) return result;
+        size_t start = i;
+        while (i < d.size() && (std::isalnum(static_cast<unsigned char>(d[i])) || d[i] == '-' || d[i] == '_')) ++i;
+        if (i == start) return std::nullopt;
+        Pseudo p{std::string(d.substr(start, i - start)), {}};
+        ws();
+        if (i == d.size() || d[i] != '=') return std::nullopt;
+        ++i;
+        ws();
+        if (i == d.size() || (d[i] != '\'' && d[i] != '"')) return std::nullopt;
+        char q = d[i++];
+        size_t end = d.find(q, i);
+        if (end == std::string_view::npos) return std::nullopt;
+        p.value = std::string(d.substr(i, end - i));
+        i = end + 1;
+        result.push_back(std::move(p));
+    }
+}
+
+// The declaration as the target wants it: a text in memory has no
+// encoding, a file written by `save` is UTF-8.
+void WriteDeclaration(std::string& out, const std::string& data, Target target) {
+    auto pseudo = ReadPseudoAttributes(data);
+    if (!pseudo) {
+        out += "<?xml " + data + "?>";
+        return;
+    }
+    out += "<?xml";
+    for (const auto& p : *pseudo) {
+        if (p.name == "encoding" && target == Target::Memory) continue;
+        out += " " + p.name + "=\"" + (p.name == "encoding" ? std::string("UTF-8") : p.value) + "\"";
+    }
+    out += "?>";
+}
+
+void Write(std::string& out, xmlNodePtr n, Target target);
+
+void WriteAttr(std::string& out, xmlNodePtr a) {
+    out += QName(a);
+    out += "=\"";
+    EscapeAttr(out, Content(a));
+    out += '"';
+}
+
+void Write(std::string& out, xmlNodePtr n, Target target) {
+    switch (n->type) {
+    case XML_DOCUMENT_NODE:
+    case XML_HTML_DOCUMENT_NODE:
+    case XML_DOCUMENT_FRAG_NODE:
+        for (xmlNodePtr c = n->children; c; c = c->next) Write(out, c, target);
+        break;
+    case XML_ELEMENT_NODE: {
+        std::string q = QName(n);
+        out += '<';
+        out += q;
+        for (xmlNsPtr ns = n->nsDef; ns; ns = ns->next) {
+            out += " xmlns";
+            if (ns->prefix) out += ":" + S(ns->prefix);
+            out += "=\"";
+            EscapeAttr(out, S(ns->href));
+            out += '"';
+        }
+        for (xmlAttrPtr a = n->properties; a; a = a->next) {
+            out += ' ';
+            WriteAttr(out, reinterpret_cast<xmlNodePtr>(a));
+        }
+        if (!n->children) {
+            out += "/>";
+        } else {
+            out += '>';
+            for (xmlNodePtr c = n->children; c; c = c->next) Write(out, c, target);
+            out += "</" + q + ">";
+        }
+        break;
+    }
+    case XML_ATTRIBUTE_NODE:
+        WriteAttr(out, n);
+        break;
+    case XML_TEXT_NODE:
+        EscapeText(out, n->content);
+        break;
+    case XML_CDATA_SECTION_NODE:
+        out += "<![CDATA[" + S(n->content) + "]]>";
+        break;
+    case XML_ENTITY_REF_NODE:
+        out += "&" + S(n->name) + ";";
+        break;
+    case XML_PI_NODE:
+        if (S(n->name) == "xml") {
+            WriteDeclaration(out, S(n->content), target);
+        } else {
+            out += "<?" + S(n->name);
+            if (n->content && *n->content) out += " " + S(n->content);
+            out += "?>";
+        }
+        break;
+    case XML_COMMENT_NODE:
+        out += "<!--" + S(n->content) + "-->";
+        break;
+    case XML_DTD_NODE: {
+        xmlBufferPtr b = xmlBufferCreate();
+        xmlNodeDump(b, n->doc, n, 0, 0);
+        out += S(xmlBufferContent(b));
+        xmlBufferFree(b);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// --- loading ------------------------------------------------------------
+
+// Text nodes of white space only go, as the platform's DOM drops them by
+// default; xml:space="preserve" keeps them.
+void StripBlanks(xmlNodePtr parent, bool preserve) {
+    for (xmlNodePtr c = parent->children; c;) {
+        xmlNodePtr next = c->next;
+        if (c->type == XML_ELEMENT_NODE) {
+            bool keep = preserve;
+            if (xmlChar* sp = xmlGetNsProp(c, BAD_CAST "space", XML_XML_NAMESPACE)) {
+                if (xmlStrEqual(sp, BAD_CAST "preserve")) keep = true;
+                else if (xmlStrEqual(sp, BAD_CAST "default")) keep = false;
+                xmlFree(sp);
+            }
+            StripBlanks(c, keep);
+        } else if (c->type == XML_TEXT_NODE && !preserve && IsBlank(c->content)) {
+            xmlUnlinkNode(c);
+            xmlFreeNode(c);
+        }
+        c = next;
+    }
+}
+
+// The declaration of a text, normalised to double quotes, if it has one.
+std::optional<std::string> DeclarationData(std::string_view text) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    if (text.size() < 6 || text.substr(0, 5) != "<?xml") return std::nullopt;
+    char after = text[5];
+    if (after != ' ' && after != '\t' && after != '\r' && after != '\n') return std::nullopt;
+    size_t end = text.find("?>");
+    if (end == std::string_view::npos) return std::nullopt;
+    std::string_view raw = text.substr(6, end - 6);
+    auto pseudo = ReadPseudoAttributes(raw);
+    if (!pseudo) return std::string(raw);
+    std::string data;
+    for (const auto& p : *pseudo) {
+        if (!data.empty()) data += ' ';
+        data += p.name + "=\"" + p.value + "\"";
+    }
+    return data;
+}
+
+void SetEmpty(const std::shared_ptr<detail::DocumentState>& st, ParseError error) {
+    st->holder = detail::NewHolder();
+    st->holder->owner = st;
+    st->error = std::move(error);
+}
+
+bool Parse(const std::shared_ptr<detail::DocumentState>& st, std::string_view text, const char* url,
+           bool textIsUtf8) {
+    detail::InitLibrary();
+    if (text.size() > static_cast<size_t>(INT_MAX)) {
+        SetEmpty(st, {kXmlError, "the document is too large", 0, 0});
+        return false;
+    }
+    std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> ctxt(xmlNewParserCtxt(), xmlFreeParserCtxt);
+    if (!ctxt) Fail("out of memory");
+    // The first error is the one that tells what is wrong; the parser's last
+    // one is often only a consequence ("premature end of data").
+    ParseError first;
+    ctxt->_private = &first;
+    ctxt->sax->serror = [](void* data, auto* error) {
+        auto* c = static_cast<xmlParserCtxtPtr>(data);
+        auto* e = static_cast<ParseError*>(c->_private);
+        if (e && e->errorCode == 0 && error && error->level >= XML_ERR_ERROR) {
+            e->errorCode = error->code;
+            e->reason = error->message ? Trimmed(error->message) : std::string();
+            e->line = error->line;
+            e->linepos = error->int2;
+        }
+    };
+    // Never the network, never an outside entity or DTD (no NOENT/DTDLOAD).
+    int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+    if (textIsUtf8) options |= XML_PARSE_IGNORE_ENC;
+    xmlDocPtr d = xmlCtxtReadMemory(ctxt.get(), text.data(), static_cast<int>(text.size()), url,
+                                    textIsUtf8 ? "UTF-8" : nullptr, options);
+    if (d && ctxt->wellFormed && xmlDocGetRootElement(d)) {
+        StripBlanks(reinterpret_cast<xmlNodePtr>(d), false);
+        if (auto decl = DeclarationData(text)) {
+            xmlNodePtr pi = xmlNewDocPI(d, BAD_CAST "xml", X(*decl));
+            Link(reinterpret_cast<xmlNodePtr>(d), pi, d->children);
+        }
+        st->holder = std::make_shared<detail::Holder>(d);
+        st->holder->owner = st;
+        st->error = {};
+        return true;
+    }
+    if (d) xmlFreeDoc(d);
+    if (first.errorCode == 0) {
+        first = {kXmlError, "the text is not a well-formed XML document", 0, 0};
+        if (xmlErrorPtr le = xmlCtxtGetLastError(ctxt.get()); le && le->code != XML_ERR_OK) {
+            first.errorCode = le->code;
+            if (le->message) first.reason = Trimmed(le->message);
+            first.line = le->line;
+            first.linepos = le->int2;
+        } else if (text.empty()) {
+            first.reason = "the document is empty";
+        }
+    }
+    SetEmpty(st, std::move(first));
+    return false;
+}
+
+}  // namespace
+
+// --- holder -----------------------------------------------------------------
+
+namespace detail {
+
+void InitLibrary() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        LIBXML_TEST_VERSION
+        xmlInitParser();
+    });
+}
+
+std::shared_ptr<Holder> NewHolder() {
+    InitLibrary();
+    xmlDocPtr d = xmlNewDoc(BAD_CAST "1.0");
+    if (!d) Fail("out of memory");
+    return std::make_shared<Holder>(d);
+}
+
+xmlNodePtr DeclarationOf(xmlDocPtr doc) {
+    for (xmlNodePtr c = doc->children; c; c = c->next)
+        if (c->type == XML_PI_NODE && xmlStrEqual(c->name, BAD_CAST "xml")) return c;
+    return nullptr;
+}
+
+Holder::~Holder() {
+    // Every handle is gone by now, so `detached` is empty; freed anyway in
+    // case a node was created without ever being handed out.
+    for (auto& entry : detached) xmlFreeNode(entry.first);
+    xmlFreeDoc(doc);
+}
+
+void Holder::acquire(xmlNodePtr n) {
+    SetCount(n, CountOf(n) + 1);
+    xmlNodePtr top = TopOf(n);
+    if (!IsDocumentNode(top)) ++detached[top];
+}
+
+void Holder::release(xmlNodePtr n) {
+    SetCount(n, CountOf(n) - 1);
+    xmlNodePtr top = TopOf(n);
+    if (IsDocumentNode(top)) return;
+    auto it = detached.find(top);
+    if (it == detached.end()) return;
+    if (--it->second == 0) {
+        detached.erase(it);
+        xmlFreeNode(top);
+    }
+}
+
+bool Holder::detach(xmlNodePtr n) {
+    xmlNodePtr oldTop = TopOf(n);
+    if (oldTop == n) return true;
+    long handles = HandlesIn(n);
+    xmlUnlinkNode(n);
+    DeclareNamespaces(doc, n);
+    if (!IsDocumentNode(oldTop)) {
+        auto it = detached.find(oldTop);
+        if (it != detached.end() && (it->second -= handles) <= 0) {
+            detached.erase(it);
+            xmlFreeNode(oldTop);
+        }
+    }
+    if (handles == 0) {
+        xmlFreeNode(n);
+        return false;
+    }
+    detached[n] = handles;
+    return true;
+}
+
+void Holder::attach(xmlNodePtr n, xmlNodePtr parent, xmlNodePtr before) {
+    long handles = 0;
+    if (auto it = detached.find(n); it != detached.end()) {
+        handles = it->second;
+        detached.erase(it);
+    }
+    Link(parent, n, before);
+    xmlNodePtr top = TopOf(parent);
+    if (!IsDocumentNode(top) && handles > 0) detached[top] += handles;
+}
+
+}  // namespace detail
+
+// --- Node ---------------------------------------------------------------
+
+Node::Node(std::shared_ptr<detail::Holder> holder, _xmlNode* node) : holder_(std::move(holder)), node_(node) {
+    if (node_) holder_->acquire(node_);
+}
+
+Node::Node(const Node& other) : holder_(other.holder_), node_(other.node_) {
+    if (node_) holder_->acquire(node_);
+}
+
+Node::Node(Node&& other) noexcept : holder_(std::move(other.holder_)), node_(std::exchange(other.node_, nullptr)) {}
+
+Node& Node::operator=(const Node& other) {
+    Node copy(other);
+    *this = std::move(copy);
+    return *this;
+}
+
+Node& Node::operator=(Node&& other) noexcept {
+    if (this != &other) {
+        if (node_) holder_->release(node_);
+        holder_ = std::move(other.holder_);
+        node_ = std::exchange(other.node_, nullptr);
+    }
+    return *this;
+}
+
+Node::~Node() {
+    // Before the holder goes: the release may free a subtree of its document.
+    if (node_) holder_->release(node_);
+}
+
+_xmlNode* Node::require() const {
+    if (!node_) throw com::Error(com::Error::kObjectRequired, "Object required", kSource);
+    return node_;
+}
+
+NodeType Node::nodeType() const {
+    switch (require()->type) {
+    case XML_ELEMENT_NODE: return NodeType::Element;
+    case XML_ATTRIBUTE_NODE: return NodeType::Attribute;
+    case XML_TEXT_NODE: return NodeType::Text;
+    case XML_CDATA_SECTION_NODE: return NodeType::CData;
+    case XML_ENTITY_REF_NODE: return NodeType::EntityReference;
+    case XML_PI_NODE: return NodeType::ProcessingInstruction;
+    case XML_COMMENT_NODE: return NodeType::Comment;
+    case XML_DOCUMENT_NODE:
+    case XML_HTML_DOCUMENT_NODE: return NodeType::Document;
+    case XML_DOCUMENT_TYPE_NODE:
+    case XML_DTD_NODE: return NodeType::DocumentType;
+    case XML_DOCUMENT_FRAG_NODE: return NodeType::DocumentFragment;
+    case XML_NOTATION_NODE: return NodeType::Notation;
+    default: return NodeType::Entity;
+    }
+}
+
+std::string Node::nodeName() const {
+    xmlNodePtr n = require();
+    switch (n->type) {
+    case XML_ELEMENT_NODE:
+    case XML_ATTRIBUTE_NODE: return QName(n);
+    case XML_TEXT_NODE: return "#text";
+    case XML_CDATA_SECTION_NODE: return "#cdata-section";
+    case XML_COMMENT_NODE: return "#comment";
+    case XML_DOCUMENT_NODE:
+    case XML_HTML_DOCUMENT_NODE: return "#document";
+    case XML_DOCUMENT_FRAG_NODE: return "#document-fragment";
+    default: return S(n->name);
+    }
+}
+
+std::string Node::text() const {
+    xmlNodePtr n = require();
+    if (n->type == XML_DTD_NODE) return {};
+    return Content(n);
+}
+
+void Node::setText(std::string_view value) {
+    xmlNodePtr n = require();
+    const auto* data = reinterpret_cast<const xmlChar*>(value.data());
+    const int len = static_cast<int>(value.size());
+    switch (n->type) {
+    case XML_ELEMENT_NODE:
+        while (n->children) holder_->detach(n->children);
+        if (!value.empty()) Link(n, xmlNewDocTextLen(holder_->doc, data, len), nullptr);
+        break;
+    case XML_ATTRIBUTE_NODE:
+        SetAttrValue(reinterpret_cast<xmlAttrPtr>(n), value);
+        break;
+    case XML_PI_NODE:
+        if (value.find("?>") != std::string_view::npos) Fail("a processing instruction cannot hold '?>'");
+        xmlNodeSetContentLen(n, data, len);
+        break;
+    case XML_TEXT_NODE:
+    case XML_CDATA_SECTION_NODE:
+    case XML_COMMENT_NODE:
+        xmlNodeSetContentLen(n, data, len);
+        break;
+    default:
+        Fail("the text of a " + nodeName() + " node cannot be set");
+    }
+}
+
+std::string Node::xml() const {
+    std::string out;
+    Write(out, require(), Target::Memory);
+    return out;
+}
+
+namespace {
+
+using XPathResult = std::unique_ptr<xmlXPathObject, void (*)(xmlXPathObjectPtr)>;
+
+XPathResult Evaluate(xmlDocPtr doc, xmlNodePtr context, std::string_view xpath) {
+    detail::InitLibrary();
+    std::unique_ptr<xmlXPathContext, void (*)(xmlXPathContextPtr)> ctx(xmlXPathNewContext(doc),
+                                                                        xmlXPathFreeContext);
+    if (!ctx) Fail("out of memory");
+    ctx->node = context;
+    std::string message;
+    ctx->userData = &message;
+    // Collected instead of printed; the first message is the one that tells.
+    ctx->error = [](void* data, auto* error) {
+        auto* m = static_cast<std::string*>(data);
+        if (m->empty() && error && error->message) *m = Trimmed(error->message);
+    };
+    std::string expr(xpath);
+    XPathResult r(expr.find('\0') == std::string::npos ? xmlXPathEvalExpression(X(expr), ctx.get()) : nullptr,
+                  xmlXPathFreeObject);
+    if (!r) Fail("the XPath '" + expr + "' is not valid" + (message.empty() ? "" : ": " + message));
+    if (r->type != XPATH_NODESET) Fail("the XPath '" + expr + "' does not select nodes");
+    return r;
+}
+
+}  // namespace
+
+NodeList Node::selectNodes(std::string_view xpath) const {
+    XPathResult r = Evaluate(holder_ ? holder_->doc : nullptr, require(), xpath);
+    NodeList list;
+    if (xmlNodeSetPtr set = r->nodesetval) {
+        list.reserve(static_cast<size_t>(set->nodeNr));
+        for (int i = 0; i < set->nodeNr; ++i)
+            if (set->nodeTab[i]->type != XML_NAMESPACE_DECL) list.push_back(Node(holder_, set->nodeTab[i]));
+    }
+    return list;
+}
+
+Node Node::selectSingleNode(std::string_view xpath) const {
+    XPathResult r = Evaluate(holder_ ? holder_->doc : nullptr, require(), xpath);
+    if (xmlNodeSetPtr set = r->nodesetval)
+        for (int i = 0; i < set->nodeNr; ++i)
+            if (set->nodeTab[i]->type != XML_NAMESPACE_DECL) return Node(holder_, set->nodeTab[i]);
+    return {};
+}
+
+std::optional<std::string> Node::getAttribute(std::string_view name) const {
+    xmlAttrPtr a = FindAttr(require(), name);
+    if (!a) return std::nullopt;
+    return Content(reinterpret_cast<xmlNodePtr>(a));
+}
+
+bool Node::hasAttribute(std::string_view name) const { return FindAttr(require(), name) != nullptr; }
+
+void Node::setAttribute(std::string_view name, std::string_view value) {
+    xmlNodePtr n = require();
+    if (n->type != XML_ELEMENT_NODE) Fail("attributes belong to elements, not to a " + nodeName() + " node");
+    if (xmlAttrPtr a = FindAttr(n, name)) {
+        SetAttrValue(a, value);
+        return;
+    }
+    if (!ValidName(name)) Fail("'" + std::string(name) + "' is not a valid attribute name");
+    xmlAttrPtr a = xmlNewProp(n, X(std::string(name)), nullptr);
+    if (!a) Fail("out of memory");
+    SetAttrValue(a, value);
+}
+
+void Node::removeAttribute(std::string_view name) {
+    if (xmlAttrPtr a = FindAttr(require(), name)) holder_->detach(reinterpret_cast<xmlNodePtr>(a));
+}
+
+NodeList Node::attributes() const {
+    xmlNodePtr n = require();
+    NodeList list;
+    if (n->type == XML_ELEMENT_NODE)
+        for (xmlAttrPtr a = n->properties; a; a = a->next) list.push_back(Node(holder_, reinterpret_cast<xmlNodePtr>(a)));
+    return list;
+}
+
+Node Node::appendChild(const Node& newChild) { return insertBefore(newChild, Node()); }
+
+Node Node::insertBefore(const Node& newChild, const Node& refChild) {
+    xmlNodePtr parent = require();
+    if (!newChild) Fail("there is no node to insert");
+    xmlNodePtr child = newChild.node_;
+    xmlNodePtr ref = refChild.node_;
+    const bool isDocument = IsDocumentNode(parent);
+    if (parent->type != XML_ELEMENT_NODE && !isDocument)
+        Fail("a " + nodeName() + " node cannot have children");
+    if (ref && (ref->parent != parent || ref->type == XML_ATTRIBUTE_NODE))
+        Fail("the reference node is not a child of this node");
+    switch (child->type) {
+    case XML_ELEMENT_NODE:
+    case XML_PI_NODE:
+    case XML_COMMENT_NODE:
+        break;
+    case XML_TEXT_NODE:
+    case XML_CDATA_SECTION_NODE:
+    case XML_ENTITY_REF_NODE:
+        if (isDocument) Fail("text cannot stand at the top level of a document");
+        break;
+    default:
+        Fail("a " + newChild.nodeName() + " node cannot be inserted as a child");
+    }
+    const bool foreign = newChild.holder_ != holder_;
+    if (isDocument && child->type == XML_ELEMENT_NODE) {
+        xmlNodePtr root = xmlDocGetRootElement(reinterpret_cast<xmlDocPtr>(parent));
+        if (root && (foreign || root != child)) Fail("only one top level element is allowed in an XML document");
+    }
+    if (foreign) {
+        // Nodes never move between documents: each document frees its own.
+        xmlNodePtr copy = xmlDocCopyNode(child, holder_->doc, 1);
+        if (!copy) Fail("out of memory");
+        holder_->attach(copy, parent, ref);
+        return Node(holder_, copy);
+    }
+    for (xmlNodePtr p = parent; p; p = p->parent)
+        if (p == child) Fail("a node cannot be inserted below itself");
+    if (child == ref) return newChild;
+    holder_->detach(child);
+    holder_->attach(child, parent, ref);
+    return newChild;
+}
+
+Node Node::removeChild(const Node& child) {
+    xmlNodePtr parent = require();
+    if (!child || child.holder_ != holder_ || child.node_->parent != parent ||
+        child.node_->type == XML_ATTRIBUTE_NODE)
+        Fail("the node to remove is not a child of this node");
+    holder_->detach(child.node_);
+    return child;
+}
+
+Node Node::cloneNode(bool deep) const {
+    xmlNodePtr n = require();
+    switch (n->type) {
+    case XML_DOCUMENT_NODE: {
+        xmlDocPtr copy = xmlCopyDoc(holder_->doc, deep ? 1 : 0);
+        if (!copy) Fail("out of memory");
+        return Node(std::make_shared<detail::Holder>(copy), reinterpret_cast<xmlNodePtr>(copy));
+    }
+    case XML_ATTRIBUTE_NODE: {
+        xmlAttrPtr copy = xmlNewDocProp(holder_->doc, X(QName(n)), nullptr);
+        if (!copy) Fail("out of memory");
+        SetAttrValue(copy, Content(n));
+        return Node(holder_, reinterpret_cast<xmlNodePtr>(copy));
+    }
+    case XML_ELEMENT_NODE:
+    case XML_TEXT_NODE:
+    case XML_CDATA_SECTION_NODE:
+    case XML_PI_NODE:
+    case XML_COMMENT_NODE:
+    case XML_ENTITY_REF_NODE: {
+        // 2: an element's attributes and namespaces without its children.
+        xmlNodePtr copy = xmlDocCopyNode(n, holder_->doc, deep ? 1 : 2);
+        if (!copy) Fail("out of memory");
+        return Node(holder_, copy);
+    }
+    default:
+        Fail("a " + nodeName() + " node cannot be copied");
+    }
+}
+
+Node Node::parentNode() const {
+    xmlNodePtr n = require();
+    if (n->type == XML_ATTRIBUTE_NODE || !n->parent) return {};
+    return Node(holder_, n->parent);
+}
+
+namespace {
+bool HasListedChildren(xmlNodePtr n) {
+    return n->type == XML_ELEMENT_NODE || IsDocumentNode(n) || n->type == XML_DOCUMENT_FRAG_NODE;
+}
+}  // namespace
+
+NodeList Node::childNodes() const {
+    xmlNodePtr n = require();
+    NodeList list;
+    if (HasListedChildren(n))
+        for (xmlNodePtr c = n->children; c; c = c->next) list.push_back(Node(holder_, c));
+    return list;
+}
+
+Node Node::firstChild() const {
+    xmlNodePtr n = require();
+    return HasListedChildren(n) && n->children ? Node(holder_, n->children) : Node();
+}
+
+Node Node::lastChild() const {
+    xmlNodePtr n = require();
+    return HasListedChildren(n) && n->last ? Node(holder_, n->last) : Node();
+}
+
+Node Node::nextSibling() const {
+    xmlNodePtr n = require();
+    return n->type != XML_ATTRIBUTE_NODE && n->next ? Node(holder_, n->next) : Node();
+}
+
+Node Node::previousSibling() const {
+    xmlNodePtr n = require();
+    return n->type != XML_ATTRIBUTE_NODE && n->prev ? Node(holder_, n->prev) : Node();
+}
+
+bool Node::hasChildNodes() const { return !firstChild().isNull(); }
+
+Document Node::ownerDocument() const {
+    require();
+    if (auto st = holder_->owner.lock(); st && st->holder == holder_) return Document(st);
+    // Its document was reloaded or released: a document over the tree the
+    // node still belongs to.
+    auto st = std::make_shared<detail::DocumentState>();
+    st->holder = holder_;
+    holder_->owner = st;
+    return Document(st);
+}
+
+// --- Document -----------------------------------------------------------
+
+Document::Document() : state_(std::make_shared<detail::DocumentState>()) {
+    state_->holder = detail::NewHolder();
+    state_->holder->owner = state_;
+}
+
+Document::Document(std::shared_ptr<detail::DocumentState> state) : state_(std::move(state)) {}
+
+bool Document::loadXML(std::string_view text) { return Parse(state_, text, nullptr, true); }
+
+bool Document::load(const fs::path& path) {
+    fs::path resolved = sys::ResolveCase(path);
+    std::string bytes;
+    try {
+        bytes = sys::ReadFile(resolved);
+    } catch (const com::Error& e) {
+        SetEmpty(state_, {e.number(), e.description(), 0, 0});
+        return false;
+    }
+    return Parse(state_, bytes, resolved.c_str(), false);
+}
+
+void Document::save(const fs::path& path) const {
+    std::string out;
+    Write(out, reinterpret_cast<xmlNodePtr>(state_->holder->doc), Target::File);
+    sys::WriteFileAtomic(sys::ResolveCase(path), out);
+}
+
+std::string Document::xml() const {
+    std::string out;
+    Write(out, reinterpret_cast<xmlNodePtr>(state_->holder->doc), Target::Memory);
+    return out;
+}
+
+const ParseError& Document::parseError() const { return state_->error; }
+
+Node Document::documentElement() const {
+    xmlNodePtr root = xmlDocGetRootElement(state_->holder->doc);
+    return root ? Node(state_->holder, root) : Node();
+}
+
+Node Document::node() const { return Node(state_->holder, reinterpret_cast<xmlNodePtr>(state_->holder->doc)); }
+
+Node Document::createElement(std::string_view name) {
+    if (!ValidName(name)) Fail("'" + std::string(name) + "' is not a valid element name");
+    xmlNodePtr n = xmlNewDocNode(state_->holder->doc, nullptr, X(std::string(name)), nullptr);
+    if (!n) Fail("out of memory");
+    return Node(state_->holder, n);
+}
+
+Node Document::createTextNode(std::string_view text) {
+    xmlNodePtr n = xmlNewDocTextLen(state_->holder->doc, reinterpret_cast<const xmlChar*>(text.data()),
+                                    static_cast<int>(text.size()));
+    if (!n) Fail("out of memory");
+    return Node(state_->holder, n);
+}
+
+Node Document::createProcessingInstruction(std::string_view target, std::string_view data) {
+    if (!ValidName(target)) Fail("'" + std::string(target) + "' is not a valid processing instruction target");
+    if (data.find("?>") != std::string_view::npos) Fail("a processing instruction cannot hold '?>'");
+    xmlNodePtr n = xmlNewDocPI(state_->holder->doc, X(std::string(target)), X(std::string(data)));
+    if (!n) Fail("out of memory");
+    return Node(state_->holder, n);
+}
+
+// --- text helpers -------------------------------------------------------
+
+std::string XPathLiteral(std::string_view value) {
+    if (value.find('\'') == std::string_view::npos) return "'" + std::string(value) + "'";
+    if (value.find('"') == std::string_view::npos) return "\"" + std::string(value) + "\"";
+    // Both quotes: apostrophes go between quotation marks, the rest between
+    // apostrophes.
+    std::string out = "concat(";
+    bool first = true;
+    auto part = [&](const std::string& p) {
+        if (!first) out += ", ";
+        out += p;
+        first = false;
+    };
+    size_t i = 0;
+    while (i < value.size()) {
+        size_t j = value.find('\'', i);
+        if (j == i) {
+            size_t k = value.find_first_not_of('\'', i);
+            if (k == std::string_view::npos) k = value.size();
+            part("\"" + std::string(value.substr(i, k - i)) + "\"");
+            i = k;
+        } else {
+            if (j == std::string_view::npos) j = value.size();
+            part("'" + std::string(value.substr(i, j - i)) + "'");
+            i = j;
+        }
+    }
+    return out + ")";
+}
+
+std::string XmlEscape(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char ch : text) {
+        switch (ch) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&apos;"; break;
+        case '\t': out += "&#9;"; break;
+        case '\n': out += "&#10;"; break;
+        case '\r': out += "&#13;"; break;
+        default: out += ch;
+        }
+    }
+    return out;
+}
+
+}  // namespace xml
