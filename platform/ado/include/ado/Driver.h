@@ -1,0 +1,49 @@
+#pragma once
+// The seam between Connection and a database engine. The connection string
+// chooses the driver:
+//   - "sqlite": "Provider=sqlite", or no Provider, Driver or DSN key at all;
+//     the embedded default over the machine root's data/ folder (SqliteShim.h).
+//   - "odbc": a "Driver=" or "DSN=" key, or a SQL Server provider
+//     ("SQLOLEDB", "SQLNCLI...", "MSOLEDBSQL"). Not built yet: opening such a
+//     string fails with a clear "not available" error.
+// Any other provider fails with an error that names it.
+
+#include <ado/Connection.h>
+#include <ado/ConnectionString.h>
+#include <nq_ado_export.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ado {
+
+// What one statement of a batch gave.
+struct Result {
+    bool hasColumns = false;
+    std::vector<Recordset::Column> columns;
+    std::vector<std::vector<com::Variant>> rows;
+    long affected = -1;   // rows changed, -1 when the statement changes none
+};
+
+class NQ_ADO_EXPORT Driver {
+public:
+    virtual ~Driver();
+    virtual void open(const ConnectionString& cs) = 0;
+    virtual void close() = 0;
+    // Runs a batch; the result of every statement in order.
+    virtual std::vector<Result> execute(std::string_view sql, const Params& params) = 0;
+    virtual void begin() = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+    virtual bool inTransaction() const = 0;
+    virtual std::string catalog() const = 0;
+};
+
+// "sqlite" or "odbc" for a connection string; error kDatabase for another
+// provider.
+NQ_ADO_EXPORT std::string DriverName(const ConnectionString& cs);
+NQ_ADO_EXPORT std::unique_ptr<Driver> CreateDriver(const ConnectionString& cs);
+
+}  // namespace ado
