@@ -87,7 +87,7 @@ TEST(XmlEscape, TextBuiltWithItParsesBackToTheValue) {
 
 // --- loading --------------------------------------------------------------
 
-TEST(Load, MalformedTextLeavesTheDocumentEmpty) {
+TEST(XmlLoad, MalformedTextLeavesTheDocumentEmpty) {
     const std::string texts[] = {"", "abc", "<a>", "<a></b>", "<a/><b/>", "<?xml version='1.0'?>",
                                  "<a x='1' x='2'/>", "<a>&undefined;</a>", "\xff\xfe<a/>"};
     for (const auto& t : texts) {
@@ -104,7 +104,7 @@ TEST(Load, MalformedTextLeavesTheDocumentEmpty) {
     }
 }
 
-TEST(Load, ErrorTellsWhereAndClearsOnSuccess) {
+TEST(XmlLoad, ErrorTellsWhereAndClearsOnSuccess) {
     Document d;
     EXPECT_FALSE(d.loadXML("<a>\n<b>\n</a>"));
     EXPECT_EQ(d.parseError().line, 3);
@@ -114,7 +114,7 @@ TEST(Load, ErrorTellsWhereAndClearsOnSuccess) {
     EXPECT_EQ(d.parseError().reason, "");
 }
 
-TEST(Load, DeclaredEncodingOfATextIsIgnored) {
+TEST(XmlLoad, DeclaredEncodingOfATextIsIgnored) {
     const std::string decls[] = {"<?xml version='1.0' encoding='GBK'?>",
                                  "<?xml version='1.0' encoding='UTF-16' standalone='yes' ?>",
                                  "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", ""};
@@ -125,7 +125,7 @@ TEST(Load, DeclaredEncodingOfATextIsIgnored) {
     }
 }
 
-TEST(Load, WhiteSpaceOnlyTextIsDropped) {
+TEST(XmlLoad, WhiteSpaceOnlyTextIsDropped) {
     Document d = Loaded("<r>\n  <a> x </a>\n  <b>  </b>\r\n\t<c xml:space='preserve'> <d> </d></c> y <e/></r>");
     Node r = d.documentElement();
     EXPECT_EQ(Names(r.childNodes()), (std::vector<std::string>{"a", "b", "c", "#text", "e"}));
@@ -136,7 +136,7 @@ TEST(Load, WhiteSpaceOnlyTextIsDropped) {
     EXPECT_EQ(r.childNodes()[3].text(), " y ");
 }
 
-TEST(Load, NoOutsideEntityIsRead) {
+TEST(XmlLoad, NoOutsideEntityIsRead) {
     support::TempRoot root;
     auto secret = root.write("secret.txt", "SECRET");
     Document d;
@@ -148,7 +148,7 @@ TEST(Load, NoOutsideEntityIsRead) {
     }
 }
 
-TEST(Load, FilesResolveCaseAndReportMissingOnes) {
+TEST(XmlLoad, FilesResolveCaseAndReportMissingOnes) {
     support::TempRoot root;
     root.write("system/TaskConfig.xml", "<?xml version='1.0' encoding='UTF-8'?><AlertConfig/>");
     Document d;
@@ -160,7 +160,7 @@ TEST(Load, FilesResolveCaseAndReportMissingOnes) {
 }
 
 // A file's declared encoding is what it is written in.
-TEST(Load, FileInItsDeclaredEncoding) {
+TEST(XmlLoad, FileInItsDeclaredEncoding) {
     support::TempRoot root;
     // "预警" in GBK.
     auto p = root.write("system/gbk.xml", "<?xml version='1.0' encoding='GBK'?><a>\xD4\xA4\xBE\xAF</a>");
@@ -220,7 +220,7 @@ Node BuildSchedule(Document& d, const ScheduleValues& v) {
     return s;
 }
 
-TEST(Serialise, ScheduleDocumentRoundTrips) {
+TEST(XmlSerialise, ScheduleDocumentRoundTrips) {
     support::TempRoot root;
     Document d = Loaded("<?xml version='1.0' encoding='UTF-8'?><AlertConfig/>");
     ScheduleValues v;
@@ -257,7 +257,7 @@ TEST(Serialise, ScheduleDocumentRoundTrips) {
     }
 }
 
-TEST(Serialise, DeclarationOnlyWhenTheDocumentHasOne) {
+TEST(XmlSerialise, DeclarationOnlyWhenTheDocumentHasOne) {
     support::TempRoot root;
     struct Case { std::string text, xml, file; };
     const Case cases[] = {
@@ -281,7 +281,7 @@ TEST(Serialise, DeclarationOnlyWhenTheDocumentHasOne) {
 
 // The log viewer's page: a fixed text, lines appended, saved with its
 // declaration and style sheet instruction.
-TEST(Serialise, PageDocumentWithStyleSheetInstruction) {
+TEST(XmlSerialise, PageDocumentWithStyleSheetInstruction) {
     support::TempRoot root;
     Document d = Loaded("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
                         "<?xml-stylesheet type=\"text/xsl\" href=\"alert.xsl\"?><document/>");
@@ -301,7 +301,7 @@ TEST(Serialise, PageDocumentWithStyleSheetInstruction) {
     EXPECT_EQ(pi.text(), "type=\"text/xsl\" href=\"alert.xsl\"");
 }
 
-TEST(Serialise, CreatedInstructionsAndDeclaration) {
+TEST(XmlSerialise, CreatedInstructionsAndDeclaration) {
     support::TempRoot root;
     Document d;
     Node r = d.appendChild(d.createElement("document"));
@@ -317,7 +317,7 @@ TEST(Serialise, CreatedInstructionsAndDeclaration) {
 
 // The execution request: a declaration text followed by an element's own
 // serialisation, which therefore carries none.
-TEST(Serialise, ElementTextJoinsADeclaration) {
+TEST(XmlSerialise, ElementTextJoinsADeclaration) {
     Document d = Loaded("<?xml version='1.0'?><AlertConfig><AlertSchedule name='n'><Schedule/></AlertSchedule></AlertConfig>");
     Node s = d.selectSingleNode("//AlertSchedule");
     EXPECT_EQ(s.xml(), "<AlertSchedule name=\"n\"><Schedule/></AlertSchedule>");
@@ -325,7 +325,7 @@ TEST(Serialise, ElementTextJoinsADeclaration) {
     EXPECT_EQ(request.documentElement().getAttribute("name"), "n");
 }
 
-TEST(Save, FailedWriteKeepsTheOldFile) {
+TEST(XmlSave, FailedWriteKeepsTheOldFile) {
     support::TempRoot root;
     auto path = root.write("system/TaskConfig.xml", "<old/>");
     Document d = Loaded("<new/>");
@@ -344,7 +344,7 @@ TEST(Save, FailedWriteKeepsTheOldFile) {
 
 // --- attributes and text --------------------------------------------------
 
-TEST(Attributes, MissingIsNotEmpty) {
+TEST(XmlAttributes, MissingIsNotEmpty) {
     Document d = Loaded("<a empty='' v='1'/>");
     Node a = d.documentElement();
     EXPECT_EQ(a.getAttribute("empty"), std::optional<std::string>(""));
@@ -362,7 +362,7 @@ TEST(Attributes, MissingIsNotEmpty) {
     EXPECT_THROW(a.firstChild().setAttribute("x", "y"), com::Error);  // an empty node
 }
 
-TEST(Attributes, RemovedAttributeNodeStaysReadable) {
+TEST(XmlAttributes, RemovedAttributeNodeStaysReadable) {
     Document d = Loaded("<a k='v'/>");
     Node attr = d.selectSingleNode("/a/@k");
     d.documentElement().removeAttribute("k");
@@ -372,7 +372,7 @@ TEST(Attributes, RemovedAttributeNodeStaysReadable) {
     EXPECT_TRUE(attr.parentNode().isNull());
 }
 
-TEST(Text, SetTextReplacesChildrenThatStayReadable) {
+TEST(XmlText, SetTextReplacesChildrenThatStayReadable) {
     Document d = Loaded("<a>x<b>y</b><c/></a>");
     Node a = d.documentElement();
     Node b = a.selectSingleNode("b");
@@ -384,7 +384,7 @@ TEST(Text, SetTextReplacesChildrenThatStayReadable) {
     EXPECT_EQ(a.xml(), "<a/>");
 }
 
-TEST(Text, AdjacentTextNodesStaySeparate) {
+TEST(XmlText, AdjacentTextNodesStaySeparate) {
     Document d = Loaded("<a/>");
     Node a = d.documentElement();
     Node t1 = a.appendChild(d.createTextNode("one"));
@@ -396,7 +396,7 @@ TEST(Text, AdjacentTextNodesStaySeparate) {
     EXPECT_EQ(t0.text() + t1.text() + t2.text(), "zeroone2");
 }
 
-TEST(Text, OfEachKindOfNode) {
+TEST(XmlText, OfEachKindOfNode) {
     Document d = Loaded("<?xml version='1.0'?><r a='1'>x<!--c--><?p d?><b>y</b></r>");
     Node r = d.documentElement();
     EXPECT_EQ(r.text(), "xy");
@@ -412,7 +412,7 @@ TEST(Text, OfEachKindOfNode) {
 
 // --- XPath -----------------------------------------------------------------
 
-TEST(XPath, RelativeToTheNodeAndOnDetachedCopies) {
+TEST(XmlXPath, RelativeToTheNodeAndOnDetachedCopies) {
     Document d = Loaded("<c><AlertSchedule name='a'><Schedule sequence='2'><Next year='2024'/></Schedule></AlertSchedule>"
                         "<AlertSchedule name='b' operate='DELETE'/><AlertSchedule name='c' operate='ADD'/></c>");
     EXPECT_EQ(Names(d.selectNodes("//AlertSchedule[@operate!='DELETE']")), (std::vector<std::string>{"c"}));
@@ -430,7 +430,7 @@ TEST(XPath, RelativeToTheNodeAndOnDetachedCopies) {
     EXPECT_EQ(removed.selectSingleNode("Schedule/Next/@year").text(), "2024");
 }
 
-TEST(XPath, InvalidExpressionsFail) {
+TEST(XmlXPath, InvalidExpressionsFail) {
     Document d = Loaded("<a/>");
     for (const char* bad : {"//a[", "", "count(//a)", "@", "//a[@n=concat('x')]]"}) {
         try {
@@ -443,7 +443,7 @@ TEST(XPath, InvalidExpressionsFail) {
     }
 }
 
-TEST(XPath, NodeListIsASnapshot) {
+TEST(XmlXPath, NodeListIsASnapshot) {
     Document d = Loaded("<r><i name='1'/><i name='2'/><i name='3'/></r>");
     auto list = d.selectNodes("//i");
     Node r = d.documentElement();
@@ -455,7 +455,7 @@ TEST(XPath, NodeListIsASnapshot) {
 
 // --- tree operations ----------------------------------------------------
 
-TEST(Tree, CloneCopiesIntoNoTree) {
+TEST(XmlTree, CloneCopiesIntoNoTree) {
     Document d = Loaded("<r><s name='a' x='1'><t/></s></r>");
     Node s = d.selectSingleNode("//s");
     Node deep = s.cloneNode(true);
@@ -467,11 +467,20 @@ TEST(Tree, CloneCopiesIntoNoTree) {
     EXPECT_EQ(d.selectNodes("//s").size(), 1u);
     Node attrCopy = s.selectSingleNode("@x").cloneNode(false);
     EXPECT_EQ(attrCopy.xml(), "x=\"1\"");
+
+    // A copy of the document node is a document of its own.
+    Node docCopy = d.node().cloneNode(true);
+    EXPECT_EQ(docCopy.xml(), d.xml());
+    docCopy.selectSingleNode("//s").setAttribute("y", "2");
+    docCopy.firstChild().removeChild(docCopy.selectSingleNode("//s"));
+    EXPECT_FALSE(d.selectSingleNode("//s").hasAttribute("y"));
+    EXPECT_FALSE(docCopy.ownerDocument() == d);
+    EXPECT_EQ(docCopy.xml(), "<r/>");
 }
 
 // The edit command: the schedule is taken out, its copy edited, and either
 // the copy or the original goes back as the last child.
-TEST(Tree, EditedScheduleEndsLast) {
+TEST(XmlTree, EditedScheduleEndsLast) {
     for (bool confirmed : {true, false}) {
         Document d = Loaded("<c><AlertSchedule name='a'/><AlertSchedule name='b'/><AlertSchedule name='c'/></c>");
         Node root = d.documentElement();
@@ -484,7 +493,7 @@ TEST(Tree, EditedScheduleEndsLast) {
     }
 }
 
-TEST(Tree, InsertMovesAndChecksPlace) {
+TEST(XmlTree, InsertMovesAndChecksPlace) {
     Document d = Loaded("<r><a/><b/><c/></r>");
     Node r = d.documentElement();
     Node a = r.selectSingleNode("a"), b = r.selectSingleNode("b"), c = r.selectSingleNode("c");
@@ -512,7 +521,7 @@ TEST(Tree, InsertMovesAndChecksPlace) {
     EXPECT_EQ(r.xml(), "<r><b><c/></b><a/></r>");
 }
 
-TEST(Tree, NodeOfAnotherDocumentIsCopiedIn) {
+TEST(XmlTree, NodeOfAnotherDocumentIsCopiedIn) {
     Document budget = Loaded("<BudgetManager><NotConfigSource>YD_1</NotConfigSource></BudgetManager>");
     Document request = Loaded("<AlertSchedule/>");
     Node theirs = budget.documentElement();
@@ -523,7 +532,7 @@ TEST(Tree, NodeOfAnotherDocumentIsCopiedIn) {
     EXPECT_EQ(budget.xml(), "<BudgetManager><NotConfigSource>YD_1</NotConfigSource></BudgetManager>");
 }
 
-TEST(Tree, NullNodeIsObjectRequired) {
+TEST(XmlTree, NullNodeIsObjectRequired) {
     Node none;
     EXPECT_TRUE(none.isNull());
     try {
@@ -537,7 +546,7 @@ TEST(Tree, NullNodeIsObjectRequired) {
 
 // --- lifetime (run under the address sanitizer) ---------------------------
 
-TEST(Lifetime, NodesOutliveReloadAndRelease) {
+TEST(XmlLifetime, NodesOutliveReloadAndRelease) {
     Node kept, attr;
     xml::NodeList list;
     {
@@ -562,7 +571,7 @@ TEST(Lifetime, NodesOutliveReloadAndRelease) {
     EXPECT_EQ(old.selectSingleNode("//Alert/@name").text(), "changed");
 }
 
-TEST(Lifetime, DetachedNodesLiveWhileReferenced) {
+TEST(XmlLifetime, DetachedNodesLiveWhileReferenced) {
     Node grandchild;
     Node moved;
     {
@@ -587,7 +596,7 @@ TEST(Lifetime, DetachedNodesLiveWhileReferenced) {
 
 // A node that leaves the element declaring its namespace keeps a binding of
 // its own, so freeing that element cannot leave it pointing into freed memory.
-TEST(Lifetime, NamespacesFollowRemovedNodes) {
+TEST(XmlLifetime, NamespacesFollowRemovedNodes) {
     Document d = Loaded("<r><h xmlns:p='urn:p'><p:e p:a='1'/></h></r>");
     Node e = d.selectSingleNode("//*[local-name()='e']");
     Node h = e.parentNode();

@@ -37,7 +37,7 @@ size_t Count(const std::string& text, const std::string& what) {
     return n;
 }
 
-TEST(Transform, LogPageBecomesATableRowPerLine) {
+TEST(XmlTransform, LogPageBecomesATableRowPerLine) {
     support::TempRoot root;
     root.write("install/Alert.xsl", kAlertXsl);
     Document page = Loaded("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
@@ -57,7 +57,7 @@ TEST(Transform, LogPageBecomesATableRowPerLine) {
     EXPECT_EQ(Count(xml::Transform(empty, root.path() / "install/Alert.xsl"), "<TR>"), 0u);
 }
 
-TEST(Transform, StyleSheetMayNotWriteFiles) {
+TEST(XmlTransform, StyleSheetMayNotWriteFiles) {
     support::TempRoot root;
     const fs::path target = root.path() / "written.txt";
     const fs::path inNewFolder = root.path() / "newdir/written.txt";
@@ -84,7 +84,7 @@ TEST(Transform, StyleSheetMayNotWriteFiles) {
     }
 }
 
-TEST(Transform, StyleSheetReadsLocalFilesButNotTheNetwork) {
+TEST(XmlTransform, StyleSheetReadsLocalFilesButNotTheNetwork) {
     support::TempRoot root;
     root.write("other.xml", "<o>本地</o>");
     auto local = root.write("local.xsl", "<xsl:stylesheet version=\"1.0\" " + kXsl +
@@ -101,7 +101,7 @@ TEST(Transform, StyleSheetReadsLocalFilesButNotTheNetwork) {
     EXPECT_THROW(xml::Transform(doc, remote), com::Error);
 }
 
-TEST(Transform, BadStyleSheetsFail) {
+TEST(XmlTransform, BadStyleSheetsFail) {
     support::TempRoot root;
     Document doc = Loaded("<a/>");
     struct Case { std::string text; long number; };
@@ -134,7 +134,7 @@ TEST(Transform, BadStyleSheetsFail) {
     }
 }
 
-TEST(Transform, DocumentIsTheSameAfterwards) {
+TEST(XmlTransform, DocumentIsTheSameAfterwards) {
     support::TempRoot root;
     auto identity = root.write("copy.xsl", "<xsl:stylesheet version=\"1.0\" " + kXsl +
                                                "><xsl:output method=\"xml\" omit-xml-declaration=\"yes\"/>"
