@@ -65,16 +65,24 @@ void Collect(void* data, const char* format, ...) {
 // transformation instead of the standard error stream.
 class CollectMessages {
 public:
-    explicit CollectMessages(std::string& messages) {
+    explicit CollectMessages(std::string& messages)
+        : xmlFunc_(xmlGenericError), xmlContext_(xmlGenericErrorContext),
+          xsltFunc_(xsltGenericError), xsltContext_(xsltGenericErrorContext) {
         xmlSetGenericErrorFunc(&messages, Collect);
         xsltSetGenericErrorFunc(&messages, Collect);
     }
     ~CollectMessages() {
-        xmlSetGenericErrorFunc(nullptr, nullptr);
-        xsltSetGenericErrorFunc(nullptr, nullptr);
+        xmlSetGenericErrorFunc(xmlContext_, xmlFunc_);
+        xsltSetGenericErrorFunc(xsltContext_, xsltFunc_);
     }
     CollectMessages(const CollectMessages&) = delete;
     CollectMessages& operator=(const CollectMessages&) = delete;
+
+private:
+    xmlGenericErrorFunc xmlFunc_;
+    void* xmlContext_;
+    xmlGenericErrorFunc xsltFunc_;
+    void* xsltContext_;
 };
 
 // The declaration node is ours, not part of the document's data model: it

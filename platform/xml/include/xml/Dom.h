@@ -25,6 +25,7 @@
 //   a list already returned.
 // - Failures (an XPath that does not compile, a node inserted where it cannot
 //   go, a name that is no XML name) throw `com::Error`.
+// - One thread at a time: documents are used on the host's interface thread.
 
 #include <com/Error.h>
 #include <nq_xml_export.h>
