@@ -6,10 +6,15 @@
 #include <forms/Form.h>
 #include <suite/ResourceServices.h>
 
+#if defined(NQ_CONSOLE_HAS_FRMTASK)
+#include "frmTask.h"
+#endif
+
 namespace defs {
 
 namespace {
 
+#if !defined(NQ_CONSOLE_HAS_FRMTASK)
 constexpr const char* kWindowKey = "XQ.RX.Alert.frmTask";
 
 // Stands for the console window until it is built in: the console's caption,
@@ -33,6 +38,7 @@ protected:
 private:
     std::shared_ptr<suite::FormTranslator> mTranslator;
 };
+#endif
 
 ConsoleWindowFactory& Factory() {
     static ConsoleWindowFactory factory;
@@ -45,7 +51,11 @@ void SetConsoleWindowFactory(ConsoleWindowFactory factory) { Factory() = std::mo
 
 std::shared_ptr<forms::Form> NewConsoleWindow() {
     if (Factory()) return Factory()();
+#if defined(NQ_CONSOLE_HAS_FRMTASK)
+    return std::make_shared<console::frmTask>();
+#else
     return std::make_shared<ConsoleWindowPlaceholder>();
+#endif
 }
 
 }  // namespace defs

@@ -1,0 +1,137 @@
+// The deliverable as a host meets it: registered, created by its ProgID
+// through the object layer, talked to through the interfaces of its public
+// header only.
+
+#include <console/Task.h>
+#include <console/defs.h>
+
+#include <com/Objects.h>
+#include <com/Server.h>
+#include <forms/Form.h>
+#include <forms/WindowSystem.h>
+#include <nqsys/Sys.h>
+#include <registry/Registry.h>
+#include <suite/LoginContext.h>
+#include <suite/ResourceServices.h>
+#include <support/TempRoot.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#ifndef NQ_NERRIVAN_LIBRARY
+#error "NQ_NERRIVAN_LIBRARY names the built libnerrivan.so"
+#endif
+
+namespace {
+
+using registry::Root;
+using Kind = forms::ScriptedWindowSystem::CallKind;
+
+class NerrivanHostTest : public ::testing::Test {
+protected:
+    NerrivanHostTest() : windows_(ws) {
+        com::RegisterServerLibrary(NQ_NERRIVAN_LIBRARY);
+        handle_ = ::dlopen(NQ_NERRIVAN_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    }
+    ~NerrivanHostTest() override {
+        com::UnregisterServerLibrary(NQ_NERRIVAN_LIBRARY);
+        if (handle_) ::dlclose(handle_);
+    }
+
+    void* symbol(const char* name) const { return handle_ ? ::dlsym(handle_, name) : nullptr; }
+    com::HRESULT canUnloadNow() const {
+        auto fn = reinterpret_cast<com::DllCanUnloadNowFn*>(symbol("DllCanUnloadNow"));
+        return fn ? fn() : com::E_FAIL;
+    }
+
+    support::TempRoot root;
+    forms::ScriptedWindowSystem ws;
+
+private:
+    forms::ScopedWindowSystem windows_;
+    void* handle_ = nullptr;
+};
+
+// A portal that only answers Business' round trip.
+class SilentPortal final : public console::PortalBusiness {
+public:
+    com::ObjectPtr CreateFormEnv(const std::string&, std::shared_ptr<forms::Form>&) override { return {}; }
+    void ShowForm(std::shared_ptr<forms::Form>&, const std::string&, const std::string&, bool, bool,
+                  const com::ObjectPtr&) override {}
+    std::shared_ptr<suite::LoginContext> GetVBclsLogin() override { return {}; }
+    std::string CreatePortalToolbarTag(const std::string&, const std::string&, const std::string&) override {
+        return {};
+    }
+    void CloseForm(const std::string&, std::shared_ptr<forms::Form>&) override {}
+};
+
+TEST_F(NerrivanHostTest, RegistrationNamesTheLibraryUnderTheProgId) {
+    EXPECT_EQ(registry::ReadString(Root::ClassesRoot, "Task.clsTask\\CLSID", ""), console::kTaskClsid);
+    EXPECT_EQ(registry::ReadString(Root::ClassesRoot,
+                                   std::string("CLSID\\") + console::kTaskClsid + "\\InprocServer32", ""),
+              std::filesystem::canonical(NQ_NERRIVAN_LIBRARY).string());
+}
+
+TEST_F(NerrivanHostTest, OnlyTheFourServerEntriesAreExported) {
+    for (const char* entry : {"DllRegisterServer", "DllUnregisterServer", "DllGetClassObject", "DllCanUnloadNow"})
+        EXPECT_NE(symbol(entry), nullptr) << entry;
+    EXPECT_EQ(symbol("_ZN4defs6gLoginE"), nullptr) << "the module globals stay the library's own";
+    EXPECT_EQ(symbol("_ZN4defs11ShowMessageERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEElS7_S7_l"),
+              nullptr);
+}
+
+TEST_F(NerrivanHostTest, TheObjectAnswersItsInterfaces) {
+    auto task = com::CreateObject<console::clsTask>(console::kTaskProgId);
+    auto loginable = std::dynamic_pointer_cast<console::ILoginable>(task);
+    ASSERT_NE(loginable, nullptr);
+    EXPECT_EQ(canUnloadNow(), com::S_FALSE);
+
+    EXPECT_TRUE(loginable->Login());
+    EXPECT_TRUE(loginable->LogOff());
+    EXPECT_EQ(task->Business(), nullptr);
+    EXPECT_TRUE(loginable->CallFunction("QV01", "预警", "QV", "").isEmpty()) << "no portal: nothing happens";
+
+    auto portal = std::make_shared<SilentPortal>();
+    task->SetBusiness(portal);
+    EXPECT_EQ(task->Business(), portal);
+    // A second object sees the library's one global.
+    auto other = com::CreateObject<console::clsTask>(console::kTaskProgId);
+    EXPECT_EQ(other->Business(), portal);
+    other.reset();   // termination releases the portal
+    EXPECT_EQ(task->Business(), nullptr);
+
+    task->Show(nullptr);
+    EXPECT_THAT(ws.calls(), ::testing::IsEmpty()) << "no window, no message box";
+
+    task.reset();
+    loginable.reset();
+    EXPECT_EQ(canUnloadNow(), com::S_OK);
+    EXPECT_EQ(defs::gBusiness, nullptr) << "the host's copy of the module is not the library's";
+}
+
+TEST_F(NerrivanHostTest, ShowOpensTheConsoleWithTheSuitesServices) {
+    suite::ResetResourceServices();
+    suite::RegisterResourceServices();
+    suite::InstallResources(root.path() / "install" / "Resources");
+    registry::SetString(Root::LocalMachine, "SOFTWARE\\Vestrel\\NQ\\V8.700\\Install\\CurrentInstPath", "",
+                        "C:\\install");
+    std::string caption;
+    ws.queueModal("frmTask", [&](forms::Form& f) { caption = f.caption(); });
+
+    suite::LoginValues v;
+    v.LanguageRegion = "en-US";
+    auto task = com::CreateObject<console::clsTask>(console::kTaskProgId);
+    task->Show(std::make_shared<suite::HostLogin>(v));
+
+    EXPECT_EQ(ws.calls(Kind::Modal).size(), 1u);
+    EXPECT_EQ(caption, "Alert task management");
+    EXPECT_THAT(ws.calls(Kind::Message), ::testing::IsEmpty());
+    EXPECT_EQ(suite::CurrentLanguage(), "en-US");
+    EXPECT_EQ(suite::ResourceFolder(), sys::ToLinuxPath("C:\\install\\Resources\\"));
+    suite::UnregisterResourceServices();
+    suite::ResetResourceServices();
+}
+
+}  // namespace
