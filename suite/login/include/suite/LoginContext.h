@@ -70,20 +70,21 @@ public:
 
 using LoginContextPtr = std::shared_ptr<LoginContext>;
 
-// The values of a login, as a host or a test sets them up.
+// The values of a login, as a host or a test sets them up; every member has
+// a default so that designated initializers may name only some.
 struct LoginValues {
-    std::string ZrDbName;
-    std::string DataSource;
+    std::string ZrDbName{};
+    std::string DataSource{};
     long cIYear = 0;
     long cBeginYear = 0;
-    com::Date CurDate;
-    std::string cAcc_Id;
-    std::string cAccName;
-    std::string cUserId;
-    std::string cUserName;
-    std::string cServer;
-    std::string userToken;
-    std::string LanguageRegion;
+    com::Date CurDate{};
+    std::string cAcc_Id{};
+    std::string cAccName{};
+    std::string cUserId{};
+    std::string cUserName{};
+    std::string cServer{};
+    std::string userToken{};
+    std::string LanguageRegion{};
 };
 
 // The real login: values kept in memory, the account database's name taken

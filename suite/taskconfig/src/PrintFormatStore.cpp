@@ -1,0 +1,43 @@
+#include <suite/PrintFormatStore.h>
+
+#include <xml/Dom.h>
+
+#include <cctype>
+
+namespace suite {
+
+namespace {
+
+bool isTrue(std::string text) {
+    for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text == "true";
+}
+
+}  // namespace
+
+void StandardPrintFormatStore::SetTableInfo(std::string& tableName, std::string& message) {
+    message.clear();
+    xml::Document doc;
+    if (!doc.loadXML(tableName)) {
+        message = "table information does not parse: " + doc.parseError().reason;
+        return;
+    }
+    xml::Node root = doc.documentElement();
+    if (root.nodeName() != "TableName") {
+        message = "table information has the root <" + root.nodeName() + ">, not <TableName>";
+        return;
+    }
+    auto child = [&](const char* name) {
+        xml::Node n = root.selectSingleNode(name);
+        return n ? n.text() : std::string();
+    };
+    PrintTableInfo info;
+    info.printNumbers = isTrue(child("g_bPrnNo"));
+    info.year = child("g_Year");
+    info.curDate = child("CurDate");
+    info.companyName = child("CompanyName");
+    info.set = true;
+    info_ = std::move(info);
+}
+
+}  // namespace suite

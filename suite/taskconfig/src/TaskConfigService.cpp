@@ -1,0 +1,305 @@
+// The task configuration service on the account database.
+//
+// Schedules are stored one row each in xqtaskconfig: the element itself in
+// `content` (without its pending-operation marker), and the values other
+// readers query (the grid's column sizes, the budget check's sourcekey, the
+// scheduler's state) in their own columns. On delivery the columns win, so a
+// row written by another tool with only the columns still reads right.
+
+#include <suite/PrintFormatStore.h>
+#include <suite/TaskConfigService.h>
+
+#include <ado/Ado.h>
+#include <com/Error.h>
+#include <com/Objects.h>
+#include <xml/Dom.h>
+
+#include <cctype>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace suite {
+
+namespace {
+
+const char* const kSource = "TaskConfigService";
+
+std::string lower(std::string s) {
+    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+LoginContext& require(LoginContextPtr& login) {
+    if (!login) throw com::Error(com::Error::kObjectRequired, "no login given", kSource);
+    return *login;
+}
+
+std::string text(ado::Recordset& rs, const char* column) {
+    return rs.field(column).value().textOrEmpty();
+}
+
+std::optional<std::string> optionalText(ado::Recordset& rs, const char* column) {
+    com::Variant v = rs.field(column).value();
+    if (v.isNull() || v.isEmpty()) return std::nullopt;
+    return v.toText();
+}
+
+// The columns this service adds to the demo schema's table when another
+// set-up created it without them.
+void EnsureScheduleColumns(ado::Connection& conn) {
+    static const std::pair<const char*, const char*> kColumns[] = {
+        {"account", "account nvarchar(20)"},
+        {"year", "[year] nvarchar(10)"},
+        {"dbname", "dbname nvarchar(128)"},
+        {"content", "content ntext"},
+    };
+    std::set<std::string> present;
+    {
+        ado::Recordset rs = conn.execute("select * from xqtaskconfig where 1=2");
+        for (long i = 0; i < rs.fieldCount(); ++i) present.insert(lower(rs.field(i).name()));
+        rs.close();
+    }
+    for (const auto& [name, definition] : kColumns)
+        if (!present.count(name)) conn.execute(std::string("alter table xqtaskconfig add ") + definition);
+}
+
+const char* const kScheduleColumns =
+    "select name, sourcekey, state, creator, description, account, [year], dbname, content "
+    "from xqtaskconfig";
+
+// Turns the rows of kScheduleColumns into a schedule document, every
+// schedule marked as stored and unchanged.
+std::string ScheduleDocument(ado::Recordset& rs) {
+    xml::Document doc;
+    doc.loadXML("<?xml version=\"1.0\" encoding=\"utf-8\"?><AlertConfig/>");
+    xml::Node root = doc.documentElement();
+    for (; !rs.eof(); rs.moveNext()) {
+        xml::Node el;
+        std::string content = text(rs, "content");
+        if (!content.empty()) {
+            xml::Document stored;
+            if (stored.loadXML(content) && stored.documentElement().nodeName() == "AlertSchedule")
+                el = root.appendChild(stored.documentElement());
+        }
+        if (!el) el = root.appendChild(doc.createElement("AlertSchedule"));
+        static const std::pair<const char*, const char*> kColumnAttributes[] = {
+            {"name", "name"},       {"sourcekey", "source"},       {"state", "state"},
+            {"creator", "creator"}, {"description", "description"}, {"account", "account"},
+            {"year", "year"},       {"dbname", "dbname"},
+        };
+        for (const auto& [column, attribute] : kColumnAttributes)
+            if (auto v = optionalText(rs, column)) el.setAttribute(attribute, *v);
+        el.setAttribute("operate", "NONE");
+    }
+    return doc.xml();
+}
+
+std::string attribute(const xml::Node& el, const char* name) {
+    return el.getAttribute(name).value_or(std::string());
+}
+
+// What one schedule element stores.
+struct Row {
+    std::string name, source, state, creator, description, account, year, dbname, content;
+};
+
+Row RowOf(const xml::Node& el, LoginContext& login) {
+    Row r;
+    r.name = attribute(el, "name");
+    r.source = attribute(el, "source");
+    r.state = attribute(el, "state");
+    r.creator = attribute(el, "creator");
+    r.description = attribute(el, "description");
+    // A schedule without its own account or year belongs to the login's.
+    r.account = attribute(el, "account");
+    if (r.account.empty()) r.account = login.cAcc_Id();
+    r.year = attribute(el, "year");
+    if (r.year.empty()) r.year = std::to_string(login.cIYear());
+    r.dbname = attribute(el, "dbname");
+    if (r.dbname.empty()) login.GetAccInfo(LoginContext::kAccountDatabaseName, r.dbname);
+    xml::Node copy = el.cloneNode(true);
+    copy.removeAttribute("operate");
+    r.content = copy.xml();
+    return r;
+}
+
+// A change that cannot be applied; the save then stores nothing.
+struct Refusal {
+    std::string why;
+};
+
+long CountOf(ado::Connection& conn, const std::string& sql, const ado::Params& params) {
+    ado::Recordset rs = conn.execute(sql, params);
+    long n = rs.eof() ? 0 : rs.field(0L).value().toLong();
+    rs.close();
+    return n;
+}
+
+void ApplyChanges(ado::Connection& conn, const xml::Document& doc, LoginContext& login) {
+    const std::string account = login.cAcc_Id();
+    const std::string year = std::to_string(login.cIYear());
+    std::map<std::string, std::vector<xml::Node>> marked;
+    for (const xml::Node& el : doc.selectNodes("//AlertSchedule")) {
+        std::string op = attribute(el, "operate");
+        if (op == "DELETE" || op == "UPDATE" || op == "ADD") {
+            if (attribute(el, "name").empty()) throw Refusal{"a schedule marked " + op + " has no name"};
+            marked[op].push_back(el);
+        }
+    }
+
+    // Stored schedules are those of the login's account and year: a change
+    // never reaches a schedule the login was not given.
+    const std::string kStored = " from xqtaskconfig where name = ? and account = ? and [year] = ?";
+    for (const xml::Node& el : marked["DELETE"]) {
+        std::string name = attribute(el, "name");
+        long affected = 0;
+        conn.execute("delete" + kStored, {name, account, year}, ado::CursorType::ForwardOnly, &affected);
+        if (affected < 1) throw Refusal{"the schedule '" + name + "' to delete is not stored"};
+    }
+    for (const xml::Node& el : marked["UPDATE"]) {
+        Row r = RowOf(el, login);
+        long affected = 0;
+        conn.execute(
+            "update xqtaskconfig set sourcekey = ?, state = ?, creator = ?, description = ?, "
+            "account = ?, [year] = ?, dbname = ?, content = ? where name = ? and account = ? and [year] = ?",
+            {r.source, r.state, r.creator, r.description, r.account, r.year, r.dbname, r.content, r.name,
+             account, year},
+            ado::CursorType::ForwardOnly, &affected);
+        if (affected < 1) throw Refusal{"the schedule '" + r.name + "' to update is not stored"};
+    }
+    for (const xml::Node& el : marked["ADD"]) {
+        Row r = RowOf(el, login);
+        // Names are unique over the whole table: the scheduler and the log
+        // know a schedule by its name alone.
+        if (CountOf(conn, "select count(*) from xqtaskconfig where name = ?", {r.name}) != 0)
+            throw Refusal{"a schedule named '" + r.name + "' is stored already"};
+        conn.execute(
+            "insert into xqtaskconfig (name, sourcekey, state, creator, description, account, [year], "
+            "dbname, content) values (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {r.name, r.source, r.state, r.creator, r.description, r.account, r.year, r.dbname, r.content});
+    }
+}
+
+}  // namespace
+
+void DatabaseTaskConfigService::GetSourceXml(LoginContextPtr& login, std::string& xml) {
+    LoginContext& l = require(login);
+    const std::string language = l.LanguageRegion();
+    ado::Connection conn;
+    conn.open(l.ZrDbName());
+
+    // Notification object types by source key (keys compare without case, as
+    // the database does).
+    struct ObjectType {
+        std::string type, typeName, source, filter, sql, sqlGroup;
+    };
+    std::map<std::string, std::vector<ObjectType>> types;
+    {
+        ado::Recordset rs = conn.execute(
+            "select sourcekey, type, typename, source, filter, sql, sqlGroup from xqtasknotify "
+            "where localeid = ? order by sourcekey, iorder",
+            {language});
+        for (; !rs.eof(); rs.moveNext())
+            types[lower(text(rs, "sourcekey"))].push_back({text(rs, "type"), text(rs, "typename"),
+                                                           text(rs, "source"), text(rs, "filter"),
+                                                           text(rs, "sql"), text(rs, "sqlGroup")});
+        rs.close();
+    }
+
+    auto attr = [](const char* name, const std::string& value) {
+        return std::string(" ") + name + "=\"" + xml::XmlEscape(value) + "\"";
+    };
+    std::string out = "<?xml version=\"1.0\" encoding=\"utf-8\"?><AlertSources>";
+    ado::Recordset rs = conn.execute(
+        "select KeyName, ShowName, description, subid, type, dll, cauthid, factoryclassid "
+        "from xqtasksource where localeid = ? order by iorder",
+        {language});
+    for (; !rs.eof(); rs.moveNext()) {
+        std::string key = text(rs, "KeyName");
+        out += "<Alert" + attr("name", key) + attr("type", text(rs, "type")) +
+               attr("cauthid", text(rs, "cauthid")) + attr("dll", text(rs, "dll")) +
+               attr("factoryclassid", text(rs, "factoryclassid")) + attr("showname", text(rs, "ShowName")) +
+               attr("description", text(rs, "description")) + attr("subid", text(rs, "subid")) + "><Notify>";
+        long index = 0;
+        for (const ObjectType& t : types[lower(key)])
+            out += "<Object" + attr("index", std::to_string(index++)) + attr("type", t.type) +
+                   attr("typename", t.typeName) + attr("source", t.source) + attr("filter", t.filter) +
+                   attr("sql", t.sql) + attr("sqlGroup", t.sqlGroup) + "/>";
+        out += "</Notify></Alert>";
+    }
+    rs.close();
+    conn.close();
+    xml = out + "</AlertSources>";
+}
+
+void DatabaseTaskConfigService::GetConfigXml(LoginContextPtr& login, std::string& xml) {
+    LoginContext& l = require(login);
+    ado::Connection conn;
+    conn.open(l.ZrDbName());
+    EnsureScheduleColumns(conn);
+    ado::Recordset rs = conn.execute(std::string(kScheduleColumns) +
+                                         " where account = ? and [year] = ? order by name",
+                                     {l.cAcc_Id(), std::to_string(l.cIYear())});
+    xml = ScheduleDocument(rs);
+    rs.close();
+    conn.close();
+}
+
+void DatabaseTaskConfigService::GetConnectionSchedules(std::string& connstring, std::string& schedules) {
+    xml::Document request;
+    if (!request.loadXML(connstring))
+        throw com::Error(com::Error::kGeneric,
+                         "the connection request does not parse: " + request.parseError().reason, kSource);
+    xml::Node root = request.documentElement();
+    if (root.nodeName() != "Connstring")
+        throw com::Error(com::Error::kGeneric, "the connection request is no <Connstring>", kSource);
+    std::string connection = root.text();
+    if (connection.empty())
+        throw com::Error(com::Error::kGeneric, "the connection request names no connection", kSource);
+
+    ado::Connection conn;
+    conn.open(connection);
+    EnsureScheduleColumns(conn);
+    ado::Recordset rs = conn.execute(std::string(kScheduleColumns) + " order by name");
+    schedules = ScheduleDocument(rs);
+    rs.close();
+    conn.close();
+}
+
+void DatabaseTaskConfigService::SaveConfigXml(std::string& xml, LoginContextPtr& login, bool& ok) {
+    ok = false;
+    refusal_.clear();
+    LoginContext& l = require(login);
+    xml::Document doc;
+    if (!doc.loadXML(xml)) {
+        refusal_ = "the schedule document does not parse: " + doc.parseError().reason;
+        return;
+    }
+
+    ado::Connection conn;
+    conn.open(l.ZrDbName());
+    EnsureScheduleColumns(conn);
+    conn.begin();
+    try {
+        ApplyChanges(conn, doc, l);
+        conn.commit();
+        ok = true;
+    } catch (const Refusal& r) {
+        conn.rollback();
+        refusal_ = r.why;
+    } catch (const com::Error& e) {
+        // A change the database refuses (a constraint, a value too long) is a
+        // refused save, not a failure of the service.
+        conn.rollback();
+        refusal_ = e.description();
+    }
+    conn.close();
+}
+
+void RegisterTaskConfigServices() {
+    com::RegisterFactory(kTaskConfigServiceProgId, [] { return std::make_shared<DatabaseTaskConfigService>(); });
+    com::RegisterFactory(kPrintFormatStoreProgId, [] { return std::make_shared<StandardPrintFormatStore>(); });
+}
+
+}  // namespace suite

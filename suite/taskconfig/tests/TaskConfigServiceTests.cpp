@@ -1,0 +1,508 @@
+// The task configuration service on a demo root in a temporary folder: the
+// source document, delivery and save of schedules with their markers, and
+// the schedules of a connection.
+
+#include <suite/PrintFormatStore.h>
+#include <suite/TaskConfigService.h>
+
+#include <ado/Ado.h>
+#include <com/Objects.h>
+#include <demo/DemoRoot.h>
+#include <support/TempRoot.h>
+#include <xml/Dom.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using suite::DatabaseTaskConfigService;
+using suite::LoginContext;
+using suite::LoginContextPtr;
+
+xml::Node schedule(const xml::Document& doc, const std::string& name) {
+    return doc.selectSingleNode("//AlertSchedule[@name=" + xml::XPathLiteral(name) + "]");
+}
+
+std::string attr(const xml::Node& n, const char* name) {
+    return n ? n.getAttribute(name).value_or("<missing>") : "<no node>";
+}
+
+// A new schedule element as the console's editor leaves it.
+xml::Node newSchedule(xml::Document& doc, const std::string& name, const char* operate) {
+    xml::Node el = doc.createElement("AlertSchedule");
+    el.setAttribute("name", name);
+    el.setAttribute("source", "应收款到期预警");
+    el.setAttribute("state", "启动");
+    el.setAttribute("description", "新建 <计划> & 说明");
+    el.setAttribute("creator", demo::kDemoUser);
+    el.setAttribute("account", demo::kAccount);
+    el.setAttribute("year", std::to_string(demo::kYear));
+    el.setAttribute("dbname", demo::kAccountCatalog);
+    el.setAttribute("operate", operate);
+    xml::Node s = el.appendChild(doc.createElement("Schedule"));
+    s.setAttribute("sequence", "2");
+    s.setAttribute("type", "天");
+    s.setAttribute("interrupted", "执行");
+    xml::Node next = s.appendChild(doc.createElement("Next"));
+    next.setAttribute("year", "2024");
+    next.setAttribute("hour", "8");
+    doc.documentElement().appendChild(el);
+    return el;
+}
+
+class TaskConfig : public ::testing::Test {
+protected:
+    void SetUp() override {
+        demo::LayOutRoot({root.path(), 1, false});
+        login = LoginContext::FromFile(demo::LoginFile(root.path(), demo::kDemoUser));
+    }
+
+    ado::Recordset onAccountDb(const std::string& sql, const ado::Params& params = {}) {
+        ado::Connection c;
+        c.open(login->ZrDbName());
+        return c.execute(sql, params, ado::CursorType::Static);
+    }
+
+    // Every stored row, to show that a refused save changed nothing.
+    std::vector<std::string> storedRows() {
+        std::vector<std::string> rows;
+        ado::Recordset rs = onAccountDb(
+            "select name, sourcekey, state, creator, description, account, [year], dbname, content "
+            "from xqtaskconfig order by name");
+        for (; !rs.eof(); rs.moveNext()) {
+            std::string row;
+            for (const auto& f : rs.fields()) row += f.value().textOrEmpty() + "|";
+            rows.push_back(row);
+        }
+        return rows;
+    }
+
+    xml::Document configDocument() {
+        std::string text;
+        service.GetConfigXml(login, text);
+        xml::Document doc;
+        EXPECT_TRUE(doc.loadXML(text)) << text;
+        return doc;
+    }
+
+    bool save(xml::Document& doc) {
+        std::string text = doc.xml();
+        bool ok = true;
+        service.SaveConfigXml(text, login, ok);
+        return ok;
+    }
+
+    support::TempRoot root;
+    LoginContextPtr login;
+    DatabaseTaskConfigService service;
+};
+
+// --- sources ---------------------------------------------------------------
+
+struct LanguageCase {
+    const char* language;
+    const char* showname;
+    const char* firstTypeName;
+};
+
+class SourceRows : public TaskConfig {
+protected:
+    void SetUp() override {
+        TaskConfig::SetUp();
+        onAccountDb("delete from xqtasksource");
+        onAccountDb("delete from xqtasknotify");
+        // A key with characters that must be escaped; a second type listed
+        // first by its order; a notify row whose key differs only in case.
+        onAccountDb(
+            "insert into xqtasksource (KeyName, ShowName, description, subid, type, dll, cauthid, "
+            "factoryclassid, localeid, iorder, bshow) values "
+            "(?, ?, 'd<&>', 'AR', 'alert', 'X.Exec', 'QV9', 'X.Cfg', 'zh-CN', 2, 1),"
+            "(?, ?, 'd-en', 'AR', 'alert', 'X.Exec', 'QV9', 'X.Cfg', 'en-US', 2, 1),"
+            "('Timer', '定时', NULL, NULL, 'time', 'X.Job', 'QV8', NULL, 'zh-CN', 1, 0),"
+            "('Timer', 'Timer', NULL, NULL, 'time', 'X.Job', 'QV8', NULL, 'en-US', 1, 0)",
+            {key, "应收'\"预警", key, "Receivables \"due\""});
+        onAccountDb(
+            "insert into xqtasknotify (sourcekey, localeid, iorder, type, typename, source, filter, sql, "
+            "sqlGroup) values "
+            "(?, 'zh-CN', 5, 'customer', '客户', '客户', 'iCusCreLine > 0', 'select 1 where a<b', NULL),"
+            "(?, 'zh-CN', 1, 'operator', '操作员', '操作员', '', 'select x', 'select g'),"
+            "(?, 'en-US', 1, 'operator', 'Operators', '操作员', '', 'select x', 'select g'),"
+            "('timer', 'zh-CN', 0, 'operator', '操作员', '操作员', '', '', '')",
+            {key, key, key});
+    }
+
+    const std::string key = "Due'\"&<Key>";
+};
+
+class SourceDocument : public SourceRows, public ::testing::WithParamInterface<LanguageCase> {};
+
+TEST_P(SourceDocument, HoldsTheSourcesOfTheLoginsLanguage) {
+    login->SetLanguageRegion(GetParam().language);
+    std::string text;
+    service.GetSourceXml(login, text);
+    xml::Document doc;
+    ASSERT_TRUE(doc.loadXML(text)) << text;
+
+    auto alerts = doc.selectNodes("//Alert");
+    ASSERT_EQ(alerts.size(), 2u) << text;
+    // In the sources' order: the timer (iorder 1) first.
+    EXPECT_EQ(attr(alerts[0], "name"), "Timer");
+    EXPECT_EQ(attr(alerts[0], "subid"), "");
+    EXPECT_EQ(attr(alerts[0], "type"), "time");
+
+    xml::Node a = doc.selectSingleNode("//Alert[@name=" + xml::XPathLiteral(key) + "]");
+    ASSERT_TRUE(a) << text;
+    EXPECT_EQ(attr(a, "showname"), GetParam().showname);
+    EXPECT_EQ(attr(a, "type"), "alert");
+    EXPECT_EQ(attr(a, "subid"), "AR");
+    EXPECT_EQ(attr(a, "dll"), "X.Exec");
+    EXPECT_EQ(attr(a, "cauthid"), "QV9");
+    EXPECT_EQ(attr(a, "factoryclassid"), "X.Cfg");
+
+    auto objects = a.selectNodes("Notify/Object");
+    ASSERT_GE(objects.size(), 1u);
+    EXPECT_EQ(attr(objects[0], "index"), "0");
+    EXPECT_EQ(attr(objects[0], "type"), "operator");
+    EXPECT_EQ(attr(objects[0], "typename"), GetParam().firstTypeName);
+    EXPECT_EQ(attr(objects[0], "sqlGroup"), "select g");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SourceDocument,
+                         ::testing::Values(LanguageCase{"zh-CN", "应收'\"预警", "操作员"},
+                                           LanguageCase{"en-US", "Receivables \"due\"", "Operators"}),
+                         [](const auto& info) {
+                             std::string n = info.param.language;
+                             return n.substr(0, 2);
+                         });
+
+TEST_F(SourceRows, ObjectTypesInTheirOrderWithIndexFromZero) {
+    std::string text;
+    service.GetSourceXml(login, text);
+    xml::Document doc;
+    ASSERT_TRUE(doc.loadXML(text));
+    auto objects = doc.selectNodes("//Alert[@name=" + xml::XPathLiteral(key) + "]/Notify/Object");
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_EQ(attr(objects[1], "index"), "1");
+    EXPECT_EQ(attr(objects[1], "type"), "customer");
+    EXPECT_EQ(attr(objects[1], "filter"), "iCusCreLine > 0");
+    EXPECT_EQ(attr(objects[1], "sql"), "select 1 where a<b");
+    EXPECT_EQ(attr(objects[1], "sqlGroup"), "");
+    // The notify row keyed "timer" belongs to the source "Timer".
+    EXPECT_EQ(doc.selectNodes("//Alert[@name='Timer']/Notify/Object").size(), 1u);
+}
+
+// --- delivery --------------------------------------------------------------
+
+TEST_F(TaskConfig, DeliversTheLoginsScheduleMarkedNone) {
+    ado::Recordset mine = onAccountDb("select count(*) from xqtaskconfig where account = ? and [year] = ?",
+                                      {demo::kAccount, std::to_string(demo::kYear)});
+    long stored = mine.field(0L).value().toLong();
+    ASSERT_GT(stored, 0);
+    ado::Recordset all = onAccountDb("select count(*) from xqtaskconfig");
+    ASSERT_GT(all.field(0L).value().toLong(), stored) << "the demo holds schedules of another year";
+
+    xml::Document doc = configDocument();
+    auto schedules = doc.selectNodes("//AlertSchedule");
+    EXPECT_EQ(static_cast<long>(schedules.size()), stored);
+    for (const auto& s : schedules) {
+        EXPECT_EQ(attr(s, "operate"), "NONE");
+        EXPECT_EQ(attr(s, "account"), demo::kAccount);
+        EXPECT_EQ(attr(s, "year"), std::to_string(demo::kYear));
+    }
+}
+
+TEST_F(TaskConfig, ColumnsWinAndARowWithoutContentStillReads) {
+    onAccountDb("delete from xqtaskconfig");
+    onAccountDb(
+        "insert into xqtaskconfig (name, sourcekey, state, creator, description, account, [year], dbname, content) "
+        "values ('bare', 'S1', '停止', 'u1', 'only columns', '001', '2024', NULL, NULL),"
+        "('full', 'S2', '启动', 'u2', 'column text', '001', '2024', 'db', ?)",
+        {"<AlertSchedule name=\"old\" source=\"old\" state=\"停止\" description=\"content text\" LogDate=\"2024-01-02\">"
+         "<Schedule sequence=\"3\" type=\"周\" interrupted=\"忽略\"/></AlertSchedule>"});
+
+    xml::Document doc = configDocument();
+    ASSERT_EQ(doc.selectNodes("//AlertSchedule").size(), 2u) << doc.xml();
+    xml::Node bare = schedule(doc, "bare");
+    EXPECT_EQ(attr(bare, "source"), "S1");
+    EXPECT_EQ(attr(bare, "state"), "停止");
+    EXPECT_EQ(attr(bare, "creator"), "u1");
+    EXPECT_EQ(attr(bare, "operate"), "NONE");
+
+    xml::Node full = schedule(doc, "full");
+    EXPECT_EQ(attr(full, "source"), "S2");
+    EXPECT_EQ(attr(full, "state"), "启动");
+    EXPECT_EQ(attr(full, "description"), "column text");
+    EXPECT_EQ(attr(full, "LogDate"), "2024-01-02");
+    EXPECT_EQ(attr(full.selectSingleNode("Schedule"), "type"), "周");
+    EXPECT_FALSE(schedule(doc, "old"));
+}
+
+// --- saving ----------------------------------------------------------------
+
+TEST_F(TaskConfig, RoundTripAppliesMarkersAndReloadsWithoutThem) {
+    xml::Document doc = configDocument();
+    auto schedules = doc.selectNodes("//AlertSchedule");
+    ASSERT_GE(schedules.size(), 4u);
+    const std::string updated = attr(schedules[0], "name");
+    const std::string deleted = attr(schedules[1], "name");
+    const std::string untouched = attr(schedules[2], "name");
+    const std::string unmarked = attr(schedules[3], "name");
+    const std::string untouchedDescription = attr(schedules[2], "description");
+    const std::string unmarkedDescription = attr(schedules[3], "description");
+
+    std::string newState = attr(schedules[0], "state") == "启动" ? "停止" : "启动";
+    schedules[0].setAttribute("state", newState);
+    schedules[0].selectSingleNode("Schedule").setAttribute("sequence", "7");
+    schedules[0].setAttribute("operate", "UPDATE");
+    schedules[1].setAttribute("operate", "DELETE");
+    schedules[2].setAttribute("description", "changed but NONE");
+    schedules[3].setAttribute("description", "changed, no marker");
+    schedules[3].removeAttribute("operate");
+    newSchedule(doc, "新计划 'A'", "ADD");
+
+    ASSERT_TRUE(save(doc)) << service.refusal();
+    EXPECT_EQ(service.refusal(), "");
+
+    xml::Document again = configDocument();
+    EXPECT_EQ(attr(schedule(again, updated), "state"), newState);
+    EXPECT_EQ(attr(schedule(again, updated).selectSingleNode("Schedule"), "sequence"), "7");
+    EXPECT_FALSE(schedule(again, deleted));
+    EXPECT_EQ(attr(schedule(again, untouched), "description"), untouchedDescription);
+    EXPECT_EQ(attr(schedule(again, unmarked), "description"), unmarkedDescription);
+
+    xml::Node added = schedule(again, "新计划 'A'");
+    ASSERT_TRUE(added) << again.xml();
+    EXPECT_EQ(attr(added, "description"), "新建 <计划> & 说明");
+    EXPECT_EQ(attr(added.selectSingleNode("Schedule"), "interrupted"), "执行");
+    EXPECT_EQ(attr(added.selectSingleNode("Schedule/Next"), "hour"), "8");
+
+    EXPECT_TRUE(again.selectNodes("//AlertSchedule[@operate!='NONE']").empty()) << again.xml();
+    EXPECT_EQ(again.selectNodes("//AlertSchedule").size(), schedules.size());
+
+    // Other readers query the columns: the budget check reads sourcekey.
+    ado::Recordset rs = onAccountDb("select sourcekey, state from xqtaskconfig where name = ?", {"新计划 'A'"});
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs.field("sourcekey").value().toText(), "应收款到期预警");
+    rs = onAccountDb("select state from xqtaskconfig where name = ?", {updated});
+    EXPECT_EQ(rs.field("state").value().toText(), newState);
+}
+
+TEST_F(TaskConfig, DeleteComesBeforeAddWhateverTheDocumentOrder) {
+    xml::Document doc = configDocument();
+    xml::Node first = doc.selectNodes("//AlertSchedule").at(0);
+    const std::string name = attr(first, "name");
+    // The replacement stands before the deleted one in the document.
+    xml::Node replacement = newSchedule(doc, name, "ADD");
+    doc.documentElement().insertBefore(replacement, doc.documentElement().firstChild());
+    first.setAttribute("operate", "DELETE");
+
+    ASSERT_TRUE(save(doc)) << service.refusal();
+    xml::Document again = configDocument();
+    EXPECT_EQ(attr(schedule(again, name), "description"), "新建 <计划> & 说明");
+}
+
+struct RefusedCase {
+    const char* name;
+    // Marks a change that cannot be applied in the delivered document.
+    void (*spoil)(xml::Document& doc, const std::string& storedName, const std::string& otherYearName);
+    const char* reason;  // part of the refusal
+};
+
+class RefusedSave : public TaskConfig, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedSave, StoresNothing) {
+    ado::Recordset other = onAccountDb("select name from xqtaskconfig where [year] <> ?",
+                                       {std::to_string(demo::kYear)});
+    ASSERT_FALSE(other.eof());
+    const std::string otherYearName = other.field(0L).value().toText();
+
+    xml::Document doc = configDocument();
+    auto schedules = doc.selectNodes("//AlertSchedule");
+    ASSERT_GE(schedules.size(), 2u);
+    const std::string storedName = attr(schedules[1], "name");
+    // Changes that alone would be applied, so that a partial save shows.
+    schedules[0].setAttribute("operate", "DELETE");
+    newSchedule(doc, "可以保存的计划", "ADD");
+    GetParam().spoil(doc, storedName, otherYearName);
+
+    const auto before = storedRows();
+    EXPECT_FALSE(save(doc));
+    EXPECT_NE(service.refusal().find(GetParam().reason), std::string::npos) << service.refusal();
+    EXPECT_EQ(storedRows(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedSave,
+    ::testing::Values(
+        RefusedCase{"AddOfAStoredName",
+                    [](xml::Document& d, const std::string& stored, const std::string&) {
+                        newSchedule(d, stored, "ADD");
+                    },
+                    "stored already"},
+        RefusedCase{"AddOfANameOfAnotherYear",
+                    [](xml::Document& d, const std::string&, const std::string& other) {
+                        newSchedule(d, other, "ADD");
+                    },
+                    "stored already"},
+        RefusedCase{"TwoAddsOfOneName",
+                    [](xml::Document& d, const std::string&, const std::string&) {
+                        newSchedule(d, "重名", "ADD");
+                        newSchedule(d, "重名", "ADD");
+                    },
+                    "stored already"},
+        RefusedCase{"UpdateOfAMissingRow",
+                    [](xml::Document& d, const std::string&, const std::string&) {
+                        newSchedule(d, "从未保存", "UPDATE");
+                    },
+                    "to update is not stored"},
+        RefusedCase{"DeleteOfAMissingRow",
+                    [](xml::Document& d, const std::string&, const std::string&) {
+                        newSchedule(d, "从未保存", "DELETE");
+                    },
+                    "to delete is not stored"},
+        RefusedCase{"DeleteOfARowOfAnotherYear",
+                    [](xml::Document& d, const std::string&, const std::string& other) {
+                        newSchedule(d, other, "DELETE");
+                    },
+                    "to delete is not stored"},
+        RefusedCase{"UpdateAfterDeleteOfTheSameRow",
+                    [](xml::Document& d, const std::string& stored, const std::string&) {
+                        schedule(d, stored).setAttribute("operate", "DELETE");
+                        newSchedule(d, stored, "UPDATE");
+                    },
+                    "to update is not stored"},
+        RefusedCase{"MarkedScheduleWithoutName",
+                    [](xml::Document& d, const std::string&, const std::string&) {
+                        newSchedule(d, "", "UPDATE");
+                    },
+                    "has no name"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TaskConfig, DocumentThatDoesNotParseIsRefused) {
+    const auto before = storedRows();
+    std::string text = "<AlertConfig><AlertSchedule name='x' operate='ADD'>";
+    bool ok = true;
+    service.SaveConfigXml(text, login, ok);
+    EXPECT_FALSE(ok);
+    EXPECT_NE(service.refusal().find("does not parse"), std::string::npos);
+    EXPECT_EQ(storedRows(), before);
+}
+
+TEST_F(TaskConfig, MarkersOtherThanTheThreeLeaveRowsAlone) {
+    xml::Document doc = configDocument();
+    auto schedules = doc.selectNodes("//AlertSchedule");
+    for (size_t i = 0; i < schedules.size(); ++i) {
+        schedules[i].setAttribute("description", "changed");
+        // Markers are exact: lower case or padded ones are no markers.
+        static const char* kNoMarkers[] = {"NONE", "delete", " UPDATE", ""};
+        schedules[i].setAttribute("operate", kNoMarkers[i % 4]);
+    }
+    const auto before = storedRows();
+    EXPECT_TRUE(save(doc)) << service.refusal();
+    EXPECT_EQ(storedRows(), before);
+}
+
+// --- storage set up by others ----------------------------------------------
+
+TEST(TaskConfigStorage, AddsItsColumnsToATableWithoutThem) {
+    support::TempRoot root;
+    const std::string zrDbName = "Provider=sqlite;Data Source=" + (root.path() / "data").string() +
+                                 ";initial catalog=plain;";
+    {
+        ado::Connection c;
+        c.open(zrDbName);
+        c.execute(
+            "create table xqtaskconfig (name nvarchar(100) not null unique, state nvarchar(10), "
+            "creator nvarchar(20), description nvarchar(200), sourcekey nvarchar(100) not null)");
+        c.execute("insert into xqtaskconfig (name, state, creator, description, sourcekey) "
+                  "values ('legacy', '启动', 'u', 'from before', 'S')");
+    }
+    LoginContextPtr login = std::make_shared<suite::HostLogin>(
+        suite::LoginValues{.ZrDbName = zrDbName, .cIYear = 2024, .cAcc_Id = "001"});
+    DatabaseTaskConfigService service;
+
+    std::string text;
+    service.GetConfigXml(login, text);
+    xml::Document doc;
+    ASSERT_TRUE(doc.loadXML(text)) << text;
+    EXPECT_TRUE(doc.selectNodes("//AlertSchedule").empty()) << "a row of no account is no login's";
+
+    xml::Node el = doc.createElement("AlertSchedule");
+    el.setAttribute("name", "new");
+    el.setAttribute("source", "S");
+    el.setAttribute("operate", "ADD");
+    el.appendChild(doc.createElement("Schedule")).setAttribute("sequence", "1");
+    doc.documentElement().appendChild(el);
+    text = doc.xml();
+    bool ok = false;
+    service.SaveConfigXml(text, login, ok);
+    ASSERT_TRUE(ok) << service.refusal();
+
+    service.GetConfigXml(login, text);
+    ASSERT_TRUE(doc.loadXML(text));
+    xml::Node saved = doc.selectSingleNode("//AlertSchedule[@name='new']");
+    ASSERT_TRUE(saved) << text;
+    EXPECT_EQ(saved.getAttribute("account").value_or(""), "001");
+    EXPECT_EQ(saved.getAttribute("year").value_or(""), "2024");
+    EXPECT_EQ(saved.getAttribute("dbname").value_or(""), "plain");
+    EXPECT_TRUE(saved.selectSingleNode("Schedule[@sequence='1']"));
+
+    std::string request = "<Connstring isdefault='0' code='x'>" + xml::XmlEscape(zrDbName) + "</Connstring>";
+    std::string all;
+    service.GetConnectionSchedules(request, all);
+    ASSERT_TRUE(doc.loadXML(all)) << all;
+    EXPECT_EQ(doc.selectNodes("//AlertSchedule").size(), 2u) << all;
+    EXPECT_TRUE(doc.selectSingleNode("//AlertSchedule[@name='legacy' and @source='S']"));
+}
+
+// --- schedules of a connection ---------------------------------------------
+
+TEST_F(TaskConfig, ConnectionSchedulesIncludeEveryAccountAndYear) {
+    std::string request = "<Connstring isdefault='0' code='" + xml::XmlEscape(login->DataSource()) + "'>" +
+                          xml::XmlEscape(login->ZrDbName()) + "</Connstring>";
+    std::string text;
+    service.GetConnectionSchedules(request, text);
+    xml::Document doc;
+    ASSERT_TRUE(doc.loadXML(text)) << text;
+
+    ado::Recordset all = onAccountDb("select count(*) from xqtaskconfig");
+    auto schedules = doc.selectNodes("//AlertSchedule");
+    EXPECT_EQ(static_cast<long>(schedules.size()), all.field(0L).value().toLong());
+    bool otherYear = false;
+    for (const auto& s : schedules) {
+        EXPECT_NE(attr(s, "source"), "");
+        EXPECT_NE(attr(s, "account"), "");
+        if (attr(s, "year") != std::to_string(demo::kYear)) otherYear = true;
+    }
+    EXPECT_TRUE(otherYear);
+}
+
+class BadConnectionRequest : public TaskConfig, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(BadConnectionRequest, IsAnError) {
+    std::string request = GetParam();
+    std::string text = "before";
+    EXPECT_THROW(service.GetConnectionSchedules(request, text), com::Error);
+    EXPECT_EQ(text, "before");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadConnectionRequest,
+                         ::testing::Values("", "<Connstring code='x'>", "<Other>Provider=sqlite;</Other>",
+                                           "<Connstring isdefault='0' code='x'></Connstring>"));
+
+// --- by ProgID -------------------------------------------------------------
+
+TEST(TaskConfigRegistration, ServicesAreCreatedByTheirProgIds) {
+    suite::RegisterTaskConfigServices();
+    EXPECT_TRUE(std::dynamic_pointer_cast<DatabaseTaskConfigService>(
+        com::CreateObject<suite::TaskConfigService>(suite::kTaskConfigServiceProgId)));
+    EXPECT_TRUE(std::dynamic_pointer_cast<suite::StandardPrintFormatStore>(
+        com::CreateObject<suite::PrintFormatStore>(suite::kPrintFormatStoreProgId)));
+    // Each creation is a new instance, as the console expects.
+    EXPECT_NE(com::CreateObject<suite::TaskConfigService>(suite::kTaskConfigServiceProgId),
+              com::CreateObject<suite::TaskConfigService>(suite::kTaskConfigServiceProgId));
+    com::UnregisterFactory(suite::kTaskConfigServiceProgId);
+    com::UnregisterFactory(suite::kPrintFormatStoreProgId);
+}
+
+}  // namespace
