@@ -81,7 +81,7 @@ CREATE TABLE nq_user_auth (
 
 -- Scalar functions of this database, as one SELECT each with the arguments
 -- as ?1, ?2 ...; the embedded driver registers them under their names.
-CREATE TABLE nq_sql_function (
+CREATE TABLE nq_function (
     name nvarchar(128) COLLATE NOCASE NOT NULL PRIMARY KEY,
     body ntext NOT NULL
 );

@@ -127,6 +127,6 @@ INSERT INTO nq_user_auth (cAcc_Id, cUser_Id, cAuth_Id) VALUES
  ('001', 'zhouting', 'QV0790'),
  ('002', 'liqiang',  'QV0401'), ('002', 'liqiang',  'QV0402');
 
-INSERT INTO nq_sql_function (name, body) VALUES
+INSERT INTO nq_function (name, body) VALUES
  ('fn_ua_group_withuser',
   'select case when exists (select 1 from ua_role where cGroup_Id = ?1) then 1 else 0 end');

@@ -331,7 +331,7 @@ TEST_F(DemoLayout, RolesMembersAndBuiltInUsers) {
     EXPECT_EQ(sysq("select count(*) from ua_role r where not exists (select 1 from ua_user u where u.cUser_Id = r.cUser_Id)"),
               "0");
     EXPECT_EQ(sysq("select max(length(cGroup_Id)) <= 20 and max(length(cGroup_Name)) <= 40 from ua_group"), "1");
-    EXPECT_EQ(sysq("select body from nq_sql_function where name = 'FN_UA_GROUP_WITHUSER'").find("?1") != std::string::npos,
+    EXPECT_EQ(sysq("select body from nq_function where name = 'FN_UA_GROUP_WITHUSER'").find("?1") != std::string::npos,
               true);
     // Ids and codes compare without case, as on the suite's server.
     EXPECT_EQ(sysq("select cUser_Name from ua_user where cUser_Id = 'DEMO'"), "演示用户");
