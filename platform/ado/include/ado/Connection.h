@@ -20,6 +20,7 @@
 namespace ado {
 
 // Recordset misuse, numbered as the platform numbers it.
+constexpr long kErrArgument = 3001;       // an argument out of range (page size, page)
 constexpr long kErrBofOrEof = 3021;       // no current record
 constexpr long kErrItemNotFound = 3265;   // no field of that name or index
 constexpr long kErrNotAllowed = 3219;     // e.g. moving back on a forward-only set

@@ -31,7 +31,7 @@
 // len(x) (characters without trailing blanks). A catalog may define its own
 // scalar functions in a table
 //   nq_function(name text primary key, body text)
-// whose body is one select; its first column of its first row is the value,
+// whose body is one select in SQLite's own dialect; its first column of its first row is the value,
 // the arguments are bound to ?1, ?2 ... (fn_ua_group_withuser of the system
 // database is one). They are registered when the catalog is opened or
 // attached.

@@ -1,0 +1,466 @@
+#include "SqliteDriver.h"
+
+#include <com/Date.h>
+#include <com/Error.h>
+#include <nqsys/Sys.h>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <random>
+
+namespace ado::sqlite {
+namespace fs = std::filesystem;
+namespace {
+
+std::string lower(std::string_view s) {
+    std::string out(s);
+    for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string quoteName(std::string_view name) {
+    std::string out = "\"";
+    for (char c : name) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+[[noreturn]] void error(const std::string& what) { throw com::Error(com::Error::kDatabase, what, "ado.sqlite"); }
+
+// RAII for one prepared statement.
+struct Stmt {
+    sqlite3_stmt* p = nullptr;
+    ~Stmt() { sqlite3_finalize(p); }
+};
+
+// ---- functions of every connection -------------------------------------------
+
+void fnGetDate(sqlite3_context* ctx, int, sqlite3_value**) {
+    const std::string now = sys::Now().dateTimeText();
+    sqlite3_result_text(ctx, now.c_str(), static_cast<int>(now.size()), SQLITE_TRANSIENT);
+}
+
+void fnNewId(sqlite3_context* ctx, int, sqlite3_value**) {
+    thread_local std::mt19937_64 engine{std::random_device{}()};
+    unsigned char b[16];
+    for (int i = 0; i < 16; i += 8) {
+        const uint64_t r = engine();
+        for (int j = 0; j < 8; ++j) b[i + j] = static_cast<unsigned char>(r >> (8 * j));
+    }
+    b[6] = static_cast<unsigned char>((b[6] & 0x0F) | 0x40);   // version 4
+    b[8] = static_cast<unsigned char>((b[8] & 0x3F) | 0x80);   // variant 1
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string s;
+    for (int i = 0; i < 16; ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10) s += '-';
+        s += kHex[b[i] >> 4];
+        s += kHex[b[i] & 0x0F];
+    }
+    sqlite3_result_text(ctx, s.c_str(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+}
+
+// Characters without the trailing blanks, as the server counts them.
+void fnLen(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const unsigned char* t = sqlite3_value_text(argv[0]);
+    std::string s = t ? reinterpret_cast<const char*>(t) : "";
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    sqlite3_int64 n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) ++n;
+    sqlite3_result_int64(ctx, n);
+}
+
+// A catalog's own function: the first column of the first row of its body.
+void fnCatalog(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    const auto* body = static_cast<const std::string*>(sqlite3_user_data(ctx));
+    sqlite3* db = sqlite3_context_db_handle(ctx);
+    Stmt st;
+    if (sqlite3_prepare_v2(db, body->c_str(), -1, &st.p, nullptr) != SQLITE_OK) {
+        sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
+        return;
+    }
+    for (int i = 0; i < argc && i < sqlite3_bind_parameter_count(st.p); ++i) sqlite3_bind_value(st.p, i + 1, argv[i]);
+    const int rc = sqlite3_step(st.p);
+    if (rc == SQLITE_ROW)
+        sqlite3_result_value(ctx, sqlite3_column_value(st.p, 0));
+    else if (rc == SQLITE_DONE)
+        sqlite3_result_null(ctx);
+    else
+        sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
+}
+
+void deleteBody(void* p) { delete static_cast<std::string*>(p); }
+
+// ---- types and values ----------------------------------------------------------
+
+bool isDateType(const std::string& decl) {
+    return decl.find("date") != std::string::npos || decl == "time" || decl.find("timestamp") != std::string::npos;
+}
+
+// The defined size of a declared type: a text type's length, else the
+// byte size the server gives the type.
+long sizeOfType(const std::string& declared) {
+    std::string d;
+    for (char c : lower(declared))
+        if (c != '"' && c != '[' && c != ']' && c != '`') d += c;
+    const size_t paren = d.find('(');
+    std::string base = d.substr(0, paren);
+    while (!base.empty() && std::isspace(static_cast<unsigned char>(base.back()))) base.pop_back();
+    std::string arg;
+    if (paren != std::string::npos) {
+        size_t e = d.find_first_of(",)", paren + 1);
+        arg = d.substr(paren + 1, e == std::string::npos ? std::string::npos : e - paren - 1);
+        arg.erase(std::remove_if(arg.begin(), arg.end(), [](unsigned char c) { return std::isspace(c); }), arg.end());
+    }
+    const bool number = !arg.empty() && std::all_of(arg.begin(), arg.end(), [](unsigned char c) { return std::isdigit(c); });
+    static const char* const kSized[] = {"char", "varchar", "nchar", "nvarchar", "character", "varying character",
+                                        "character varying", "native character", "binary", "varbinary"};
+    for (const char* t : kSized)
+        if (base == t) {
+            if (number) return std::stol(arg);
+            if (arg == "max") return base.find("binary") != std::string::npos ? 2147483647 : 1073741823;
+            return 1;
+        }
+    if (base == "text" || base == "clob") return 2147483647;
+    if (base == "ntext") return 1073741823;
+    if (base == "image" || base == "blob") return 2147483647;
+    if (base == "sysname") return 128;
+    if (base == "uniqueidentifier") return 16;
+    if (base == "bigint") return 8;
+    if (base == "int" || base == "integer") return 4;
+    if (base == "smallint") return 2;
+    if (base == "tinyint") return 1;
+    if (base == "bit" || base == "boolean") return 2;
+    if (base == "float" || base == "double" || base == "double precision" || base == "money") return 8;
+    if (base == "real" || base == "smallmoney") return 4;
+    if (base == "decimal" || base == "numeric") return 19;
+    if (base == "datetime" || base == "smalldatetime" || base == "datetime2" || base == "date" || base == "time")
+        return 8;
+    return 0;
+}
+
+// An expression has no declared type: size it by what it returned.
+long sizeOfValues(const std::vector<std::vector<com::Variant>>& rows, size_t col) {
+    long size = 0;
+    bool text = rows.empty();
+    for (const auto& r : rows) {
+        const com::Variant& v = r[col];
+        switch (v.type()) {
+        case com::Variant::Type::Text: {
+            text = true;
+            long n = 0;
+            for (unsigned char c : v.toText())
+                if ((c & 0xC0) != 0x80) ++n;
+            size = std::max(size, n);
+            break;
+        }
+        case com::Variant::Type::Int32: size = std::max(size, 4L); break;
+        case com::Variant::Type::Int64:
+        case com::Variant::Type::Double: size = std::max(size, 8L); break;
+        default: break;
+        }
+    }
+    return text ? std::max(size, 255L) : (size ? size : 255L);
+}
+
+com::Variant readValue(sqlite3_stmt* st, int col, const std::string& decl) {
+    switch (sqlite3_column_type(st, col)) {
+    case SQLITE_NULL: return com::Variant::null();
+    case SQLITE_INTEGER: {
+        const sqlite3_int64 v = sqlite3_column_int64(st, col);
+        if (decl.rfind("bit", 0) == 0 || decl.rfind("bool", 0) == 0) return com::Variant(v != 0);
+        return com::Variant(static_cast<long>(v));
+    }
+    case SQLITE_FLOAT: return com::Variant(sqlite3_column_double(st, col));
+    default: {
+        const void* p = sqlite3_column_blob(st, col);
+        const int n = sqlite3_column_bytes(st, col);
+        std::string s = p ? std::string(static_cast<const char*>(p), static_cast<size_t>(n)) : std::string();
+        com::Date d;
+        if (isDateType(decl) && com::Date::parse(s, d)) return com::Variant(d);
+        return com::Variant(std::move(s));
+    }
+    }
+}
+
+void bindValue(sqlite3_stmt* st, int index, const com::Variant& v) {
+    using VT = com::Variant::Type;
+    switch (v.type()) {
+    case VT::Empty:
+    case VT::Null: sqlite3_bind_null(st, index); break;
+    case VT::Bool: sqlite3_bind_int(st, index, v.toBool() ? 1 : 0); break;
+    case VT::Int32:
+    case VT::Int64: sqlite3_bind_int64(st, index, v.toInt64()); break;
+    case VT::Double: sqlite3_bind_double(st, index, v.toDouble()); break;
+    case VT::Date: {
+        const std::string s = v.toDate().dateTimeText();
+        sqlite3_bind_text(st, index, s.c_str(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case VT::Text: {
+        const std::string s = v.toText();
+        sqlite3_bind_text(st, index, s.c_str(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    default:
+        throw com::Error(com::Error::kTypeMismatch, "Parameter " + std::to_string(index) + " is no value a statement can take.",
+                         "ado.sqlite");
+    }
+}
+
+bool changesRows(const std::string& sql) {
+    std::string head;
+    for (char c : sql) {
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            if (head.empty()) continue;
+            break;
+        }
+        head += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return head == "insert" || head == "update" || head == "delete" || head == "replace";
+}
+
+}  // namespace
+
+SqliteDriver::~SqliteDriver() { close(); }
+
+void SqliteDriver::fail(const std::string& context) const {
+    error(context + (db_ ? sqlite3_errmsg(db_) : "the database is not open"));
+}
+
+fs::path SqliteDriver::catalogFile(const std::string& catalog) const {
+    if (catalog.empty() || catalog.find_first_of("/\\") != std::string::npos || catalog == "." || catalog == "..")
+        return {};
+    const fs::path exact = folder_ / (lower(catalog) + ".db");
+    const fs::path found = sys::ResolveCase(exact);
+    std::error_code ec;
+    return fs::is_regular_file(found, ec) ? found : fs::path();
+}
+
+void SqliteDriver::open(const ConnectionString& cs) {
+    const std::string source = cs.value("data source");
+    const fs::path given(source);
+    if (!source.empty() && given.is_absolute()) {
+        std::error_code ec;
+        if (!fs::is_directory(given, ec)) error("The data folder '" + source + "' does not exist.");
+        folder_ = given;
+    } else {
+        folder_ = sys::DataDirectory();
+    }
+    const std::string catalog = cs.value("initial catalog");
+    if (catalog.empty()) error("The connection string names no initial catalog.");
+    openCatalog(catalog);
+}
+
+void SqliteDriver::openCatalog(const std::string& catalog) {
+    const fs::path file = catalogFile(catalog);
+    if (file.empty()) error("Cannot open database \"" + catalog + "\": it does not exist in " + folder_.string() + ".");
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close_v2(db);
+        error("Cannot open database \"" + catalog + "\": " + msg);
+    }
+    close();
+    db_ = db;
+    catalog_ = catalog;
+    attached_.clear();
+    sqlite3_busy_timeout(db_, 5000);
+    sqlite3_extended_result_codes(db_, 1);
+    exec("PRAGMA foreign_keys = ON");
+    sqlite3_create_function_v2(db_, "getdate", 0, SQLITE_UTF8, nullptr, fnGetDate, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db_, "newid", 0, SQLITE_UTF8, nullptr, fnNewId, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db_, "len", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnLen, nullptr, nullptr,
+                               nullptr);
+    registerFunctions("main");
+}
+
+void SqliteDriver::close() {
+    if (!db_) return;
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    attached_.clear();
+}
+
+void SqliteDriver::exec(const std::string& sql) {
+    char* msg = nullptr;
+    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &msg) != SQLITE_OK) {
+        std::string m = msg ? msg : "unknown failure";
+        sqlite3_free(msg);
+        error(m);
+    }
+}
+
+void SqliteDriver::registerFunctions(const std::string& schema) {
+    const std::string s = quoteName(schema);
+    Stmt check;
+    if (sqlite3_prepare_v2(db_, ("SELECT 1 FROM " + s + ".sqlite_master WHERE type = 'table' AND name = 'nq_function'").c_str(),
+                           -1, &check.p, nullptr) != SQLITE_OK)
+        fail("");
+    if (sqlite3_step(check.p) != SQLITE_ROW) return;
+    Stmt rows;
+    if (sqlite3_prepare_v2(db_, ("SELECT name, body FROM " + s + ".nq_function").c_str(), -1, &rows.p, nullptr) != SQLITE_OK)
+        fail("");
+    while (sqlite3_step(rows.p) == SQLITE_ROW) {
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(rows.p, 0));
+        const auto* body = reinterpret_cast<const char*>(sqlite3_column_text(rows.p, 1));
+        if (!name || !body) continue;
+        sqlite3_create_function_v2(db_, name, -1, SQLITE_UTF8, new std::string(body), fnCatalog, nullptr, nullptr,
+                                   deleteBody);
+    }
+}
+
+void SqliteDriver::useCatalog(const std::string& catalog) {
+    if (lower(catalog) == lower(catalog_)) return;
+    if (inTransaction()) error("The catalog cannot be changed while a transaction is open.");
+    openCatalog(catalog);
+}
+
+void SqliteDriver::attach(const std::vector<std::string>& needed) {
+    const int limit = sqlite3_limit(db_, SQLITE_LIMIT_ATTACHED, -1);
+    for (const auto& name : needed) {
+        if (name == lower(catalog_)) continue;
+        auto it = std::find(attached_.begin(), attached_.end(), name);
+        if (it != attached_.end()) {
+            attached_.splice(attached_.begin(), attached_, it);
+            continue;
+        }
+        const fs::path file = catalogFile(name);
+        if (file.empty()) error("Database '" + name + "' does not exist.");
+        if (inTransaction())
+            error("Database '" + name + "' cannot be reached for the first time inside a transaction.");
+        // SQLite attaches at most `limit` files: let go of the least recently
+        // named catalogs that this statement does not need.
+        while (static_cast<int>(attached_.size()) >= limit) {
+            auto victim = std::find_if(attached_.rbegin(), attached_.rend(), [&](const std::string& a) {
+                return std::find(needed.begin(), needed.end(), a) == needed.end();
+            });
+            if (victim == attached_.rend()) error("The statement names more catalogs than can be open at once.");
+            exec("DETACH DATABASE " + quoteName(*victim));
+            attached_.erase(std::next(victim).base());
+        }
+        Stmt st;
+        if (sqlite3_prepare_v2(db_, ("ATTACH DATABASE ?1 AS " + quoteName(name)).c_str(), -1, &st.p, nullptr) != SQLITE_OK)
+            fail("");
+        const std::string path = file.string();
+        sqlite3_bind_text(st.p, 1, path.c_str(), static_cast<int>(path.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(st.p) != SQLITE_DONE) fail("Cannot attach database '" + name + "': ");
+        attached_.push_front(name);
+        registerFunctions(name);
+    }
+}
+
+void SqliteDriver::refreshSysDatabases() {
+    const std::string table = std::string("temp.") + quoteName(kSysDatabasesTable);
+    exec("CREATE TEMP TABLE IF NOT EXISTS " + quoteName(kSysDatabasesTable) +
+         " (name nvarchar(128) COLLATE NOCASE NOT NULL, dbid int NOT NULL)");
+    exec("DELETE FROM " + table);
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder_, ec))
+        if (e.is_regular_file(ec) && e.path().extension() == ".db") names.push_back(e.path().stem().string());
+    std::sort(names.begin(), names.end());
+    Stmt st;
+    if (sqlite3_prepare_v2(db_, ("INSERT INTO " + table + " (name, dbid) VALUES (?1, ?2)").c_str(), -1, &st.p, nullptr) !=
+        SQLITE_OK)
+        fail("");
+    int id = 0;
+    for (const auto& n : names) {
+        sqlite3_reset(st.p);
+        sqlite3_bind_text(st.p, 1, n.c_str(), static_cast<int>(n.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(st.p, 2, ++id);
+        if (sqlite3_step(st.p) != SQLITE_DONE) fail("");
+    }
+}
+
+std::vector<Result> SqliteDriver::execute(std::string_view sql, const Params& params) {
+    if (!db_) error("The connection is closed.");
+    const Translation tr = TranslateBatch(sql, catalog_);
+    size_t markers = 0;
+    for (const auto& st : tr.statements) markers += static_cast<size_t>(st.parameters);
+    if (markers != params.size())
+        error("The statement has " + std::to_string(markers) + " parameter markers but " +
+              std::to_string(params.size()) + " values were given.");
+    std::vector<Result> results;
+    size_t next = 0;
+    auto dropTableVariables = [&] {
+        if (!db_) return;
+        for (const auto& t : tr.tableVariables)
+            sqlite3_exec(db_, ("DROP TABLE IF EXISTS temp." + quoteName(t)).c_str(), nullptr, nullptr, nullptr);
+    };
+    try {
+        for (const auto& st : tr.statements) {
+            switch (st.kind) {
+            case Statement::Kind::Ignored: results.emplace_back(); break;
+            case Statement::Kind::Use:
+                useCatalog(st.catalog);
+                results.emplace_back();
+                break;
+            case Statement::Kind::Sql:
+                attach(st.catalogs);
+                if (st.usesSysDatabases) refreshSysDatabases();
+                results.push_back(run(st, params, next));
+                break;
+            }
+        }
+    } catch (...) {
+        dropTableVariables();
+        throw;
+    }
+    dropTableVariables();
+    return results;
+}
+
+Result SqliteDriver::run(const Statement& st, const Params& params, size_t& next) {
+    Stmt s;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(db_, st.sql.c_str(), static_cast<int>(st.sql.size()), &s.p, &tail) != SQLITE_OK) fail("");
+    if (!s.p) return Result{};   // nothing but blanks
+    if (sqlite3_bind_parameter_count(s.p) != st.parameters)
+        error("Only '?' parameter markers are supported in a statement.");
+    for (int i = 0; i < st.parameters; ++i) bindValue(s.p, i + 1, params[next++]);
+
+    Result r;
+    const int cols = sqlite3_column_count(s.p);
+    r.hasColumns = cols > 0;
+    std::vector<std::string> decls;
+    for (int c = 0; c < cols; ++c) {
+        const char* decl = sqlite3_column_decltype(s.p, c);
+        const char* name = sqlite3_column_name(s.p, c);
+        Recordset::Column col;
+        col.name = name ? name : "";
+        col.declaredType = decl ? decl : "";
+        col.definedSize = decl ? sizeOfType(decl) : 0;
+        decls.push_back(lower(col.declaredType));
+        r.columns.push_back(std::move(col));
+    }
+    for (;;) {
+        const int rc = sqlite3_step(s.p);
+        if (rc == SQLITE_DONE) break;
+        if (rc != SQLITE_ROW) fail("");
+        std::vector<com::Variant> row;
+        row.reserve(static_cast<size_t>(cols));
+        for (int c = 0; c < cols; ++c) row.push_back(readValue(s.p, c, decls[static_cast<size_t>(c)]));
+        r.rows.push_back(std::move(row));
+    }
+    for (size_t c = 0; c < r.columns.size(); ++c)
+        if (r.columns[c].definedSize == 0) r.columns[c].definedSize = sizeOfValues(r.rows, c);
+    if (!r.hasColumns && changesRows(st.sql)) r.affected = sqlite3_changes(db_);
+    return r;
+}
+
+void SqliteDriver::begin() { exec("BEGIN"); }
+void SqliteDriver::commit() { exec("COMMIT"); }
+void SqliteDriver::rollback() { exec("ROLLBACK"); }
+bool SqliteDriver::inTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
+
+}  // namespace ado::sqlite
