@@ -64,6 +64,8 @@ struct AuthCase {
     const char* right;
     bool held;
 };
+void PrintTo(const AuthCase& c, std::ostream* os) { *os << c.name; }
+
 
 class AccessCheck : public OnDemoRoot, public ::testing::WithParamInterface<AuthCase> {};
 
@@ -107,6 +109,8 @@ struct CatalogCase {
     const char* zrDbName;
     const char* expected;
 };
+void PrintTo(const CatalogCase& c, std::ostream* os) { *os << c.name; }
+
 
 class AccountDatabaseName : public ::testing::TestWithParam<CatalogCase> {};
 

@@ -70,6 +70,8 @@ struct BadLine {
     const char* line;
     const char* expected;  // part of the message
 };
+void PrintTo(const BadLine& c, std::ostream* os) { *os << c.name; }
+
 
 class LoginFileRefuses : public ::testing::TestWithParam<BadLine> {};
 

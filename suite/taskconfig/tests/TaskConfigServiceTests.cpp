@@ -104,6 +104,8 @@ struct LanguageCase {
     const char* showname;
     const char* firstTypeName;
 };
+void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.language; }
+
 
 class SourceRows : public TaskConfig {
 protected:
@@ -307,6 +309,8 @@ struct RefusedCase {
     void (*spoil)(xml::Document& doc, const std::string& storedName, const std::string& otherYearName);
     const char* reason;  // part of the refusal
 };
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+
 
 class RefusedSave : public TaskConfig, public ::testing::WithParamInterface<RefusedCase> {};
 
@@ -406,6 +410,7 @@ TEST_F(TaskConfig, MarkersOtherThanTheThreeLeaveRowsAlone) {
 
 TEST(TaskConfigStorage, AddsItsColumnsToATableWithoutThem) {
     support::TempRoot root;
+    root.write("data/plain.db", "");  // an empty file is an empty database
     const std::string zrDbName = "Provider=sqlite;Data Source=" + (root.path() / "data").string() +
                                  ";initial catalog=plain;";
     {
