@@ -16,7 +16,10 @@
 
 #include <cctype>
 #include <map>
+#include <optional>
 #include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace suite {

@@ -34,8 +34,12 @@ public:
 // xqtaskconfig of the login's account database. The schedule's whole element
 // is kept in xqtaskconfig.content; name, source, state, creator, description,
 // account, year and dbname also in their own columns, which win on delivery.
-// Failures of the database or of a request pass to the caller as com::Error;
-// a save that cannot be applied reports false and says why in refusal().
+// A database that cannot be opened or read, and a connection request that is
+// no <Connstring>, fail with com::Error. A save whose changes cannot all be
+// applied (a document that does not parse, a marked schedule without name, a
+// name stored already, an update or delete of a schedule the login's account
+// and year do not hold, a change the database refuses) is rolled back,
+// reports false and says why in refusal().
 class NQ_SUITE_TASKCONFIG_EXPORT DatabaseTaskConfigService : public TaskConfigService {
 public:
     void GetConnectionSchedules(std::string& connstring, std::string& schedules) override;
