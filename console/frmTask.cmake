@@ -1,0 +1,33 @@
+# The console window frmTask: its sources join the console's library, its
+# model tests join the console's test binary, and a second test binary drives
+# the real widgets when the Qt layer is built.
+
+target_sources(${NQ_CONSOLE_LIBRARY} PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/src/frmTask.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/frmTask_Layout.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/frmTask_Tree.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/frmTask_Grid.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/frmTask_Pending.cpp)
+
+set(_nq_frmtask_tests
+  frmTaskTests.cpp
+  frmTaskLayoutTests.cpp
+  frmTaskTreeTests.cpp
+  frmTaskGridTests.cpp)
+if(TARGET ${NQ_CONSOLE_TESTS})
+  foreach(_test IN LISTS _nq_frmtask_tests)
+    if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/tests/${_test})
+      target_sources(${NQ_CONSOLE_TESTS} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/tests/${_test})
+    endif()
+  endforeach()
+
+  if(TARGET nq_qt AND EXISTS ${CMAKE_CURRENT_LIST_DIR}/tests/frmTaskQtTests.cpp)
+    nq_test(nq_console_qt_tests
+      SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/frmTaskQtTests.cpp
+      LINKS nq_console nq_qt nq_ado nq_registry nq_sys nq_forms nq_demo nq_test_support Qt6::Test)
+    target_include_directories(nq_console_qt_tests PRIVATE
+      ${CMAKE_CURRENT_LIST_DIR}/src ${CMAKE_CURRENT_LIST_DIR}/tests)
+    target_compile_definitions(nq_console_qt_tests PRIVATE
+      NQ_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+  endif()
+endif()

@@ -1,0 +1,471 @@
+// The console window's spine: its controls, the load, the help file, the
+// portal's toolbar tags, the command states, the dispatcher, the hot keys, the
+// menus and leaving the window.
+
+#include "frmTask.h"
+#include "frmTask_Support.h"
+
+#include <console/PortalBusiness.h>
+#include <console/defs.h>
+#include <console/AlertDocuments.h>
+
+#include <com/Objects.h>
+
+#include <array>
+#include <cctype>
+
+namespace console {
+
+namespace {
+
+constexpr const char* kTaskProgId = "Task.clsTask";
+
+// Key codes and shift states of the hot keys.
+constexpr int kKeyP = 80;
+constexpr int kKeyF4 = 115;
+constexpr int kKeyF5 = 116;
+constexpr int kKeyF6 = 117;
+constexpr int kKeyF7 = 118;
+constexpr int kKeyDelete = 46;
+constexpr int kCtrlAlone = 2;
+
+struct ButtonDef {
+    const char* key;           // nullptr: a separator
+    const char* caption;       // the caption the button is created with
+    const char* portalImage;   // the portal's image key
+};
+
+// The toolbar in position order (positions 5, 11, 14, 17 and 21 separate).
+constexpr std::array<ButtonDef, 23> kButtons = {{
+    {"prset", "设置", "setup"},
+    {"print", "打印", "print"},
+    {"preview", "预览", "print preview"},
+    {"output", "输出", "Output"},
+    {nullptr, "", nullptr},
+    {"add", "增加", "add a row"},
+    {"edit", "修改", "modify"},
+    {"delete", "删除", "delete row"},
+    {"save", "保存", "save"},
+    {"refresh", "刷新", "refresh"},
+    {nullptr, "", nullptr},
+    {"start", "启动", "view_down"},
+    {"stop", "停止", "Stop"},
+    {nullptr, "", nullptr},
+    {"execute", "执行", "Execute"},
+    {"log", "日志", "details"},
+    {nullptr, "", nullptr},
+    {"addSource", "增源", "addtsk_tsk"},
+    {"editSource", "改源", "modify"},
+    {"deleteSource", "删源", "Delete"},
+    {nullptr, "", nullptr},
+    {"help", "帮助", "help"},
+    {"exit", "退出", "exit"},
+}};
+
+// One image per button, and the tree's images.
+constexpr std::array<const char*, 18> kToolbarImages = {
+    "prsetup", "print", "preview", "output", "add", "edit", "delete", "save", "refresh",
+    "start", "stop", "execute", "log", "addSource", "editSource", "deleteSource", "help", "exit"};
+constexpr std::array<const char*, 5> kTreeImages = {"rootClose", "rootOpen", "nodeClose", "nodeOpen", "leaf"};
+
+// A language tag as a file name may carry it: letters, digits and "-".
+bool IsLanguageTag(const std::string& tag) {
+    if (tag.empty()) return false;
+    for (unsigned char c : tag) {
+        if (!std::isalnum(c) && c != '-') return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+namespace detail {
+
+suite::LoginContext& Login() {
+    if (!defs::gLogin) throw com::Error(forms::kErrObjectNotSet, "Object variable or With block variable not set");
+    return *defs::gLogin;
+}
+
+std::string RequiredText(const std::string& key) {
+    if (!defs::gResStrings)
+        defs::gResStrings = com::CreateObject<suite::ResourceStrings>(suite::kResourceStringsProgId);
+    return suite::RequireText(*defs::gResStrings, key, defs::gResArgs);
+}
+
+std::vector<std::string> QuotedCodes(const std::string& list) {
+    std::vector<std::string> codes;
+    if (list.empty()) return codes;
+    std::string::size_type start = 0;
+    for (;;) {
+        const auto comma = list.find(',', start);
+        std::string part = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (part.size() >= 2 && part.front() == '\'' && part.back() == '\'') part = part.substr(1, part.size() - 2);
+        codes.push_back(part);
+        if (comma == std::string::npos) return codes;
+        start = comma + 1;
+    }
+}
+
+}  // namespace detail
+
+frmTask::frmTask()
+    : Form("frmTask"),
+      ImageList1(*this, "ImageList1"),
+      ImageList2(*this, "ImageList2"),
+      Tlbar(*this, "Tlbar"),
+      ZRTlbar(*this, "ZRTlbar"),
+      ZRKeyHookCtrl1(*this, "ZRKeyHookCtrl1"),
+      PopMenuMgr(*this, "PopMenuMgr"),
+      ZRFrmCaptionMgr(*this, "ZRFrmCaptionMgr"),
+      PicTitle(*this, "PicTitle"),
+      LalCaption(*this, "LalCaption"),
+      SourceTree(*this, "SourceTree"),
+      PicSeperate(*this, "PicSeperate"),
+      ConfigGrid(*this, "ConfigGrid"),
+      Prn(*this, "Prn", forms::ControlKind::Other),
+      StatusBar(*this, "StatusBar"),
+      mFile(*this, "mFile", "文件(&F)"),
+      mSetup(mFile, "mSetup", "页面设置(&U)..."),
+      mPreview(mFile, "mPreview", "打印预览(&V)"),
+      mPrint(mFile, "mPrint", "打印(&P)..."),
+      mSep1(mFile, "mSep1", "-"),
+      mOutput(mFile, "mOutput", "输出(&S)"),
+      mSep2(mFile, "mSep2", "-"),
+      mExit(mFile, "mExit", "退出(&X)"),
+      mOperation(*this, "mOperation", "操作(&O)"),
+      mAdd(mOperation, "mAdd", "增加(&A)"),
+      mEdit(mOperation, "mEdit", "修改(&M)"),
+      mDel(mOperation, "mDel", "删除(&D)"),
+      mSep3(mOperation, "mSep3", "-"),
+      mHRDef(mOperation, "mHRDef", "定义HR预警源"),
+      mHREdit(mOperation, "mHREdit", "编辑HR预警源"),
+      mHRDel(mOperation, "mHRDel", "删除HR预警源"),
+      mSep4(mOperation, "mSep4", "-"),
+      mExecute(mOperation, "mExecute", "执行"),
+      mHelp(*this, "mHelp", "帮助(&H)"),
+      Popmenu_factory(*this, "Popmenu_factory", "工厂右键"),
+      addSource(Popmenu_factory, "addSource", "增加任务源"),
+      Popmenu_source(*this, "Popmenu_source", "源右键"),
+      editSource(Popmenu_source, "editSource", "编辑"),
+      deleteSource(Popmenu_source, "deleteSource", "删除"),
+      Popmenu_edit(*this, "Popmenu_edit", "右键编辑"),
+      popedit(Popmenu_edit, "popedit", "编辑") {
+    BuildControls();
+    WireEvents();
+}
+
+frmTask::~frmTask() = default;
+
+// What the window holds before its load: the design-time properties.
+void frmTask::BuildControls() {
+    setCaption("预警任务管理");
+    move(0, 0, 15360, 9600);
+    setHelpContextID(0);
+
+    for (const char* key : kToolbarImages) ImageList1.add(key);
+    for (const char* key : kTreeImages) ImageList2.add(key);
+
+    // The suite's toolbar draws the buttons; the toolbar itself stays hidden.
+    Tlbar.setVisible(false);
+    for (const ButtonDef& b : kButtons) {
+        if (b.key)
+            Tlbar.add(0, b.key, b.caption);
+        else
+            Tlbar.add(0, "", "", forms::ButtonStyle::Separator);
+    }
+    ZRTlbar.move(0, 0, 15240, 780);
+    ZRKeyHookCtrl1.setVisible(false);
+    ZRFrmCaptionMgr.setVisible(false);
+
+    PicTitle.move(0, 780, 15240, 600);
+    PicTitle.setBackColor(forms::kWhite);
+    LalCaption.setContainer(&PicTitle);
+    LalCaption.setAutoSize(true);
+    LalCaption.setAlignment(forms::Alignment::Center);
+    LalCaption.move(5000, 150, 4000, 300);
+
+    SourceTree.move(0, 1380, kSplitterStart, 6000);
+    PicSeperate.move(kSplitterStart, 1380, 50, 6000);
+    PicSeperate.setMousePointer(forms::pointer::kSizeWE);
+    ConfigGrid.move(kSplitterStart + 50, 1380, 12910, 6000);
+    Prn.setVisible(false);
+    StatusBar.setHeight(330);
+
+    mAdd.setShortcutText("F5");
+    mEdit.setShortcutText("F7");
+    mDel.setShortcutText("Del");
+    Popmenu_factory.setVisible(false);
+    Popmenu_source.setVisible(false);
+    Popmenu_edit.setVisible(false);
+
+    // A handler's failure is shown the console's way and never ends the host.
+    setFailurePresenter(&frmTask::PresentFailure);
+}
+
+void frmTask::WireEvents() {
+    ZRTlbar.ButtonClick = [this](forms::ToolbarButton& b, const std::string& key) { ZRTlbar_ButtonClick(b, key); };
+    ZRKeyHookCtrl1.KeyEvent = [this](int& keyCode, int& shift) { ZRKeyHookCtrl1_KeyEvent(keyCode, shift); };
+    ConfigGrid.RowActivate = [this] { ConfigGrid_RowActivate(); };
+    SourceTree.NodeClick = [this](forms::Node& n) { SourceTree_NodeClick(n); };
+    SourceTree.NodeSelected = [this](forms::Node& n) { SourceTree_NodeSelected(n); };
+    SourceTree.MouseUp = [this](int b, int s, float x, float y) { SourceTree_MouseUp(b, s, x, y); };
+    PopMenuMgr.Click = [this](const std::string& item) { PopMenuMgr_Click(item); };
+    PicSeperate.MouseDown = [this](int b, int s, float x, float y) { PicSeperate_MouseDown(b, s, x, y); };
+    PicSeperate.MouseMove = [this](int b, int s, float x, float y) { PicSeperate_MouseMove(b, s, x, y); };
+    PicSeperate.MouseUp = [this](int b, int s, float x, float y) { PicSeperate_MouseUp(b, s, x, y); };
+    mSetup.Click = [this] { mSetup_Click(); };
+    mPreview.Click = [this] { mPreview_Click(); };
+    mPrint.Click = [this] { mPrint_Click(); };
+    mOutput.Click = [this] { mOutput_Click(); };
+    mExit.Click = [this] { mExit_Click(); };
+    mAdd.Click = [this] { mAdd_Click(); };
+    mEdit.Click = [this] { mEdit_Click(); };
+    mDel.Click = [this] { mDel_Click(); };
+    mHRDef.Click = [this] { mHRDef_Click(); };
+    mHREdit.Click = [this] { mHREdit_Click(); };
+    mHRDel.Click = [this] { mHRDel_Click(); };
+    mExecute.Click = [this] { mExecute_Click(); };
+    mHelp.Click = [this] { mHelp_Click(); };
+}
+
+void frmTask::PresentFailure(const com::Error& error) {
+    defs::ShowMessage(error.description(), 48, defs::ResString(defs::kTitleKey), "", 0);
+}
+
+std::shared_ptr<forms::Form> frmTask::self() {
+    if (auto owned = weak_from_this().lock()) return owned;
+    return std::shared_ptr<forms::Form>(std::shared_ptr<forms::Form>(), this);
+}
+
+// ---------------------------------------------------------------- load
+
+void frmTask::Form_Load() {
+    Step([&] { setMousePointer(forms::pointer::kHourglass); });
+    Step([&] {
+        mTranslator = com::CreateObject<suite::FormTranslator>(suite::kFormTranslatorProgId);
+        std::string language;
+        mTranslator->Prepare(language);
+        mTranslator->TranslateForm(*this, kWindowKey);
+    });
+    Step([&] { defs::LoadAlertDocuments(); });
+    Step([&] { SetHelpFile(); });
+    Step([&] { PopMenuMgr.bindForm(*this); });
+    Step([&] {
+        std::string started;
+        defs::GetStartedSubsystems(started);
+        if (started.find("WY") == std::string::npos) mHRDef.setEnabled(false);
+    });
+    Step([&] {
+        setWindowState(forms::WindowState::Maximized);
+        setBackColor(forms::kWhite);
+    });
+    Step([&] { InitToolbarAndMenus(); });
+    Step([&] { LoadSourceTree(); });
+    Step([&] { InitConfigGridAndStatusBar(); });
+    Step([&] { TagPortalToolbar(); });
+    Step([&] {
+        // Lines also at the top-level nodes.
+        SourceTree.setLineStyle(1);
+        forms::Node& root = SourceTree.item("alert");
+        SourceTree.setSelectedItem(&root);
+        SourceTree_NodeClick(root);
+    });
+    Step([&] { SetAddEnabled(false); });
+    Step([&] {
+        defs::SetNoResArgs();
+        LalCaption.setCaption(defs::GetString("String.XQ.RX.Alert.0190"));
+        LalCaption.setFontName("黑体");
+        LalCaption.setFontSize(15);
+        LalCaption.setBackColor(forms::kWhite);
+        PicTitle.setBackColor(forms::kWhite);
+    });
+    Step([&] { ZRFrmCaptionMgr.setText(defs::GetString("String.XQ.RX.Alert.0182")); });
+    Step([&] { setMousePointer(forms::pointer::kDefault); });
+}
+
+void frmTask::SetHelpFile() {
+    const std::string language = defs::gLogin ? defs::gLogin->LanguageRegion() : std::string();
+    // The language becomes part of a file name: only a plain language tag may.
+    if (!IsLanguageTag(language))
+        throw com::Error(com::Error::kGeneric, "invalid language tag for the help file: '" + language + "'");
+    const std::string folder = defs::RegReadString(defs::InstallPathKey(), "");
+    forms::SetAppHelpFile(folder + "\\Help\\HX_Quo_" + language + ".chm");
+    setHelpContextID(kHelpContext);
+}
+
+void frmTask::TagPortalToolbar() {
+    if (defs::gBusiness) {
+        for (const ButtonDef& b : kButtons) {
+            if (!b.key) continue;
+            Tlbar.button(b.key).setTag(defs::gBusiness->CreatePortalToolbarTag(b.portalImage, "ICOMMON", "PortalToolbar"));
+        }
+        ZRTlbar.setBusiness(defs::gBusiness);
+    }
+    ZRTlbar.setToolbar(Tlbar);
+    ZRTlbar.setButtonStyle(0);
+}
+
+// ---------------------------------------------------------------- command states
+
+void frmTask::SetAddEnabled(bool enabled) {
+    Tlbar.button("add").setEnabled(enabled);
+    ZRTlbar.refresh();
+    mAdd.setEnabled(enabled);
+}
+
+void frmTask::SetAddSourceEnabled(bool enabled) {
+    Tlbar.button("addSource").setEnabled(enabled);
+    ZRTlbar.refresh();
+}
+
+void frmTask::SetSourceEditEnabled(bool enabled) {
+    Tlbar.button("editSource").setEnabled(enabled);
+    Tlbar.button("deleteSource").setEnabled(enabled);
+    ZRTlbar.refresh();
+}
+
+void frmTask::SetHrSourceMenusEnabled(bool enabled) {
+    mHREdit.setEnabled(enabled);
+    mHRDel.setEnabled(enabled);
+}
+
+// ---------------------------------------------------------------- dispatch
+
+void frmTask::DoCommand(const std::string& key) {
+    if (!Tlbar.button(key).enabled()) return;
+
+    if (key == "prset" || key == "print" || key == "preview" || key == "output") {
+        PrintGrid(key, ConfigGrid, Prn, LalCaption.caption(), hWnd());
+    } else if (key == "start") {
+        SetScheduleState(true);
+    } else if (key == "stop") {
+        SetScheduleState(false);
+    } else if (key == "execute") {
+        ExecuteSchedule();
+    } else if (key == "log") {
+        ShowLogViewer();
+    } else if (key == "help") {
+        SendKey(forms::keys::kF1);
+    } else if (key == "add") {
+        AddSchedule();
+    } else if (key == "delete") {
+        DeleteSchedule();
+    } else if (key == "edit") {
+        EditSchedule();
+    } else if (key == "addSource") {
+        CmdAddSource();
+    } else if (key == "editSource") {
+        CmdEditSource();
+    } else if (key == "deleteSource") {
+        CmdDeleteSource();
+    } else if (key == "save") {
+        SaveConfig();
+    } else if (key == "exit") {
+        if (!defs::gBusiness) {
+            Unload();
+        } else {
+            std::shared_ptr<forms::Form> window = self();
+            defs::gBusiness->CloseForm(kTaskProgId, window);
+        }
+    }
+    // "refresh" and any other key: nothing.
+}
+
+void frmTask::CmdAddSource() { addSource_Click(); }
+
+void frmTask::CmdDeleteSource() { deleteSource_Click(); }
+
+void frmTask::CmdEditSource() {
+    forms::Node* node = SourceTree.selectedItem();
+    if (!node) throw com::Error(forms::kErrObjectNotSet, "Object variable or With block variable not set");
+    forms::Node* parent = node->parent();
+    if (parent && !GetFactoryClassId(parent->key(), 1).empty()) {
+        editSource_Click();
+    } else if (!GetFactoryClassId(node->key(), 2).empty()) {
+        popedit_Click();
+    }
+}
+
+// ---------------------------------------------------------------- keys
+
+void frmTask::Form_KeyUp(int& keyCode, int& shift) {
+    if (!enabled()) return;
+    if (keyCode == kKeyP && shift == kCtrlAlone) {
+        DoCommand("print");
+    } else if (keyCode == kKeyF4 && shift == kCtrlAlone) {
+        DoCommand("exit");
+    } else if (keyCode == kKeyF5) {
+        DoCommand("add");
+    } else if (keyCode == kKeyF6) {
+        DoCommand("save");
+    } else if (keyCode == kKeyF7) {
+        DoCommand("edit");
+    } else if (keyCode == kKeyDelete) {
+        DoCommand("delete");
+        keyCode = 0;
+    }
+}
+
+void frmTask::ZRKeyHookCtrl1_KeyEvent(int& keyCode, int& shift) { Form_KeyUp(keyCode, shift); }
+
+void frmTask::ZRTlbar_ButtonClick(forms::ToolbarButton&, const std::string& key) { DoCommand(key); }
+
+// ---------------------------------------------------------------- menus
+
+void frmTask::mSetup_Click() { DoCommand("prset"); }
+void frmTask::mPreview_Click() { DoCommand("preview"); }
+void frmTask::mPrint_Click() { DoCommand("print"); }
+void frmTask::mOutput_Click() { DoCommand("output"); }
+void frmTask::mExit_Click() { DoCommand("exit"); }
+void frmTask::mAdd_Click() { DoCommand("add"); }
+void frmTask::mEdit_Click() { DoCommand("edit"); }
+void frmTask::mDel_Click() { DoCommand("delete"); }
+
+void frmTask::mHRDef_Click() {
+    // The tree may hold no "KJ_alert" node: the lookup then fails, and the
+    // menu's guard shows that the console's way.
+    SourceTree.setSelectedItem(&SourceTree.item("KJ_alert"));
+    addSource_Click();
+}
+
+void frmTask::mHREdit_Click() { editSource_Click(); }
+void frmTask::mHRDel_Click() { deleteSource_Click(); }
+void frmTask::mExecute_Click() { ExecuteSchedule(); }
+void frmTask::mHelp_Click() { DoCommand("help"); }
+
+void frmTask::ConfigGrid_RowActivate() {
+    if (ConfigGrid.row() >= 1 && ConfigGrid.row() < ConfigGrid.rows()) EditSchedule();
+}
+
+// ---------------------------------------------------------------- leaving
+
+bool frmTask::AskToSave() {
+    if (!defs::gConfigDirty) return false;
+    defs::SetNoResArgs();
+    const std::string prompt = defs::GetString("String.XQ.RX.Alert.0080");
+    const long pressed = defs::ShowMessage(prompt, 33, defs::ResString(defs::kTitleKey), "", 0);
+    if (pressed == 1) {
+        try {
+            SaveConfig();
+        } catch (const com::Error& error) {
+            PresentFailure(error);
+        } catch (const std::exception& e) {
+            PresentFailure(com::Error(com::Error::kGeneric, e.what()));
+        }
+        // A save that failed leaves the changes unsaved.
+        return defs::gConfigDirty;
+    }
+    return false;
+}
+
+void frmTask::Form_QueryUnload(int& cancel, int /*unloadMode*/) {
+    // Closing after OK and a failed save would lose the changes: stay open.
+    if (AskToSave()) cancel = 1;
+}
+
+void frmTask::ExitForm() {
+    AskToSave();
+    Unload();
+}
+
+}  // namespace console

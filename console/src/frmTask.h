@@ -1,0 +1,185 @@
+#pragma once
+// The console's main window: the source tree on the left, the schedule grid
+// on the right, the suite's toolbar band, the title strip and the status bar.
+//
+// The window's code is split by concern:
+//   frmTask.cpp          load, help file, portal tags, command states,
+//                        DoCommand, hot keys, menus, leaving
+//   frmTask_Layout.cpp   resize layout, splitter, toolbar/menu captions,
+//                        grid columns and status panels
+//   frmTask_Tree.cpp     the source tree and the factory lookups
+//   frmTask_Grid.cpp     filling the schedule grid
+//   frmTask_Pending.cpp  commands of later work (schedule operations, running,
+//                        log viewer, source administration, printing)
+
+#include <forms/Forms.h>
+#include <suite/ResourceServices.h>
+
+#include <memory>
+#include <string>
+
+namespace console {
+
+class frmTask : public forms::Form, public std::enable_shared_from_this<frmTask> {
+public:
+    frmTask();
+    ~frmTask() override;
+
+    // The window key the translator applies.
+    static constexpr const char* kWindowKey = "XQ.RX.Alert.frmTask";
+    // The window's help context in the console's help file.
+    static constexpr long kHelpContext = 28200010;
+    // The splitter bar's left edge before the first drag.
+    static constexpr int kSplitterStart = 2280;
+
+    // --- controls, in the order the window draws them
+    forms::ImageList ImageList1;   // toolbar images
+    forms::ImageList ImageList2;   // tree images
+    forms::Toolbar Tlbar;          // the command buttons; ZRTlbar shows them
+    forms::SuiteToolbar ZRTlbar;
+    forms::KeyHook ZRKeyHookCtrl1;
+    forms::PopupMenuManager PopMenuMgr;
+    forms::CaptionBar ZRFrmCaptionMgr;
+    forms::PictureBox PicTitle;
+    forms::Label LalCaption;
+    forms::TreeView SourceTree;
+    forms::PictureBox PicSeperate;
+    forms::Grid ConfigGrid;
+    forms::Control Prn;            // the suite's print control (grid printing)
+    forms::StatusBar StatusBar;
+
+    forms::MenuItem mFile;
+    forms::MenuItem mSetup;
+    forms::MenuItem mPreview;
+    forms::MenuItem mPrint;
+    forms::MenuItem mSep1;
+    forms::MenuItem mOutput;
+    forms::MenuItem mSep2;
+    forms::MenuItem mExit;
+    forms::MenuItem mOperation;
+    forms::MenuItem mAdd;
+    forms::MenuItem mEdit;
+    forms::MenuItem mDel;
+    forms::MenuItem mSep3;
+    forms::MenuItem mHRDef;
+    forms::MenuItem mHREdit;
+    forms::MenuItem mHRDel;
+    forms::MenuItem mSep4;
+    forms::MenuItem mExecute;
+    forms::MenuItem mHelp;
+    forms::MenuItem Popmenu_factory;
+    forms::MenuItem addSource;
+    forms::MenuItem Popmenu_source;
+    forms::MenuItem editSource;
+    forms::MenuItem deleteSource;
+    forms::MenuItem Popmenu_edit;
+    forms::MenuItem popedit;
+
+    std::shared_ptr<suite::FormTranslator> mTranslator;
+
+    // --- the window's public method
+    // Asks about unsaved changes, saves on OK, then closes the window.
+    void ExitForm();
+
+    // --- spine
+    void DoCommand(const std::string& key);
+    void SetAddEnabled(bool enabled);
+    void SetAddSourceEnabled(bool enabled);
+    void SetSourceEditEnabled(bool enabled);
+    void SetHrSourceMenusEnabled(bool enabled);
+    void SetHelpFile();
+    void TagPortalToolbar();
+    void CmdAddSource();
+    void CmdEditSource();
+    void CmdDeleteSource();
+
+    // --- layout and captions
+    void InitToolbarAndMenus();
+    void InitConfigGridAndStatusBar();
+
+    // --- source tree
+    void LoadSourceTree();
+    void SourceTree_NodeClick(forms::Node& node);
+    void SourceTree_NodeSelected(forms::Node& node);
+    void SourceTree_MouseUp(int button, int shift, float x, float y);
+
+    // --- schedule grid
+    void FillConfigGrid(forms::Node& node);
+
+    // --- commands of later work. Until they are built in each tells the user
+    // that it is not available; tests override them to see the dispatch.
+    virtual void PrintGrid(const std::string& key, forms::Grid& grid, forms::Control& prn, const std::string& title,
+                           forms::Handle hWnd);
+    virtual void SetScheduleState(bool start);
+    virtual void ExecuteSchedule();
+    virtual void ShowLogViewer();
+    virtual void AddSchedule();
+    virtual void DeleteSchedule();
+    virtual void EditSchedule();
+    // Saves the schedule document; a save that fails leaves gConfigDirty set.
+    virtual void SaveConfig();
+    virtual void addSource_Click();
+    virtual void editSource_Click();
+    virtual void deleteSource_Click();
+    virtual void popedit_Click();
+    virtual void PopMenuMgr_Click(const std::string& itemName);
+
+    // --- event handlers
+    void ZRTlbar_ButtonClick(forms::ToolbarButton& button, const std::string& key);
+    void ZRKeyHookCtrl1_KeyEvent(int& keyCode, int& shift);
+    void ConfigGrid_RowActivate();
+    void mSetup_Click();
+    void mPreview_Click();
+    void mPrint_Click();
+    void mOutput_Click();
+    void mExit_Click();
+    void mAdd_Click();
+    void mEdit_Click();
+    void mDel_Click();
+    void mHRDef_Click();
+    void mHREdit_Click();
+    void mHRDel_Click();
+    void mExecute_Click();
+    void mHelp_Click();
+    void PicSeperate_MouseDown(int button, int shift, float x, float y);
+    void PicSeperate_MouseMove(int button, int shift, float x, float y);
+    void PicSeperate_MouseUp(int button, int shift, float x, float y);
+
+    // Shows a failure of a handler the console's way: its description, flags
+    // 48, the console's title.
+    static void PresentFailure(const com::Error& error);
+
+    // The window as the portal holds it (a non-owning reference when the
+    // window was not made by a shared pointer).
+    std::shared_ptr<forms::Form> self();
+
+    // The factory lookups of the source administration (kind 1: a subsystem
+    // node's key, kind 2: a source key); "" when nothing matches.
+    static std::string GetFactoryClassId(const std::string& key, int kind);
+    static std::string GetFactoryAuthId(const std::string& key, int kind);
+
+    void Form_Load() override;
+    void Form_QueryUnload(int& cancel, int unloadMode) override;
+    void Form_Resize() override;
+    void Form_KeyUp(int& keyCode, int& shift) override;
+
+private:
+    void BuildControls();
+    void WireEvents();
+    // Asks the leaving question and saves on OK; true when changes are still
+    // unsaved afterwards.
+    bool AskToSave();
+    // Runs one step of a sequence that goes on after a failing step.
+    template <class F>
+    static void Step(F&& body) {
+        try {
+            body();
+        } catch (const std::exception&) {
+        }
+    }
+};
+
+// Shows the message that a command is not available yet, the console's way.
+void ShowNotAvailable();
+
+}  // namespace console
