@@ -44,6 +44,15 @@ struct Result {
             if (strcasecmp(names[i].c_str(), name.c_str()) == 0) return i;
         throw std::runtime_error("no column " + name);
     }
+    // Column names compare without case, as fields are looked up.
+    std::vector<std::string> lowerNames() const {
+        std::vector<std::string> out;
+        for (auto n : names) {
+            for (auto& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            out.push_back(n);
+        }
+        return out;
+    }
     std::vector<std::string> values(const std::string& name) const {
         std::vector<std::string> out;
         size_t c = col(name);
@@ -97,18 +106,6 @@ struct Case {
 std::string markers(size_t n) { return ado::InMarkers(n); }
 
 Params texts(const std::vector<std::string>& v) { return Params(v.begin(), v.end()); }
-
-std::vector<std::string> split(const std::string& list) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    while (start <= list.size()) {
-        size_t end = list.find(',', start);
-        if (end == std::string::npos) end = list.size();
-        out.push_back(list.substr(start, end - start));
-        start = end + 1;
-    }
-    return out;
-}
 
 // The codes the console filters its tree with: installed (the registry's
 // two-letter subkeys) and started (the subsystem-start service) plus QV.
@@ -353,7 +350,7 @@ std::vector<Case> readCases(const fs::path& root) {
     cases.push_back({"picker: default role query", Db::Account, kNoSetup, kDefaultRoleQuery, {},
                      [](const Result& r, const fs::path& root) {
                          EXPECT_EQ(std::to_string(r.rows.size()), scalar(root, demo::kSystemCatalog, "select count(*) from ua_group"));
-                         EXPECT_EQ(r.names, (std::vector<std::string>{"cGroup_id", "cGroup_name"}));
+                         EXPECT_EQ(r.lowerNames(), (std::vector<std::string>{"cgroup_id", "cgroup_name"}));
                      }});
     cases.push_back({"early set-up picker: default user query", Db::Account, kNoSetup,
                      "select cUser_id,cUser_Name from ZRSystem..ua_user where iAdmin =0", {},
@@ -372,7 +369,7 @@ std::vector<Case> readCases(const fs::path& root) {
                                         std::string("select cGroup_id,cGroup_name from zrsystem..ua_group where cGroup_id in ('G002','G007') order by cGroup_id")}) {
         cases.push_back({"picker: role batch", Db::Account, kUseSystem, roleBatch(roleQuery), {},
                          [all = roleQuery == kDefaultRoleQuery](const Result& r, const fs::path&) {
-                             EXPECT_EQ(r.names, (std::vector<std::string>{"cGroup_Id", "cGroup_name", "flag"}));
+                             EXPECT_EQ(r.lowerNames(), (std::vector<std::string>{"cgroup_id", "cgroup_name", "flag"}));
                              std::map<std::string, std::string> flags;
                              for (const auto& row : r.rows) flags[row[0]] = row[2];
                              if (all) {
