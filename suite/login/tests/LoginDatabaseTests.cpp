@@ -97,11 +97,18 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(AccessCheckFailure, MissingSystemDatabaseIsAnError) {
     support::TempRoot root;
     HostLogin l(suite::LoginValues{
-        .ZrDbName = "Provider=sqlite;Data Source=" + (root.path() / "nowhere").string() + ";initial catalog=x;",
+        .ZrDbName = "Provider=sqlite;Data Source=" + (root.path() / "nowhere").string() +
+                    ";pwd=s3cret;initial catalog=x;",
         .cAcc_Id = "001",
         .cUserId = "demo"});
     long result = -1;
-    EXPECT_THROW(l.VerifyAuthority("QV0101", 1, 0, result), com::Error);
+    try {
+        l.VerifyAuthority("QV0101", 1, 0, result);
+        FAIL() << "no error";
+    } catch (const com::Error& e) {
+        EXPECT_NE(e.description().find("zrsystem"), std::string::npos) << e.description();
+        EXPECT_EQ(e.description().find("s3cret"), std::string::npos) << e.description();
+    }
 }
 
 struct CatalogCase {
