@@ -129,6 +129,17 @@ void Connection::rollback() {
     d.rollback();
 }
 
+void CreateCatalog(const std::string& connectionString) {
+    const std::string masked = MaskConnectionString(connectionString);
+    try {
+        ConnectionString cs(connectionString);
+        CreateDriver(cs)->create(cs);
+    } catch (const com::Error& e) {
+        throw com::Error(com::Error::kDatabase, e.description() + " (connection: " + masked + ")",
+                         e.source().empty() ? "ado.Connection" : e.source());
+    }
+}
+
 bool Connection::inTransaction() const { return driver_ && driver_->inTransaction(); }
 std::string Connection::catalog() const { return live().catalog(); }
 

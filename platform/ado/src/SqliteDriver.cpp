@@ -245,7 +245,7 @@ fs::path SqliteDriver::catalogFile(const std::string& catalog) const {
     return fs::is_regular_file(found, ec) ? found : fs::path();
 }
 
-void SqliteDriver::open(const ConnectionString& cs) {
+std::string SqliteDriver::locate(const ConnectionString& cs) {
     const std::string source = cs.value("data source");
     const fs::path given(source);
     if (!source.empty() && given.is_absolute()) {
@@ -257,7 +257,29 @@ void SqliteDriver::open(const ConnectionString& cs) {
     }
     const std::string catalog = cs.value("initial catalog");
     if (catalog.empty()) error("The connection string names no initial catalog.");
-    openCatalog(catalog);
+    return catalog;
+}
+
+void SqliteDriver::open(const ConnectionString& cs) { openCatalog(locate(cs)); }
+
+void SqliteDriver::create(const ConnectionString& cs) {
+    const std::string source = cs.value("data source");
+    std::error_code ec;
+    fs::create_directories(!source.empty() && fs::path(source).is_absolute() ? fs::path(source) : sys::DataDirectory(),
+                           ec);
+    const std::string catalog = locate(cs);
+    if (!catalogFile(catalog).empty()) return;
+    if (catalog.find_first_of("/\\") != std::string::npos || catalog == "." || catalog == "..")
+        error("'" + catalog + "' is no catalog name.");
+    const fs::path file = folder_ / (lower(catalog) + ".db");
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    std::string msg = rc == SQLITE_OK ? std::string() : (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    // An empty file is a database already; a first statement makes it one on disk for sure.
+    if (rc == SQLITE_OK && sqlite3_exec(db, "PRAGMA user_version = 0; VACUUM", nullptr, nullptr, nullptr) != SQLITE_OK)
+        msg = sqlite3_errmsg(db);
+    sqlite3_close_v2(db);
+    if (!msg.empty()) error("Cannot create database \"" + catalog + "\": " + msg);
 }
 
 void SqliteDriver::openCatalog(const std::string& catalog) {

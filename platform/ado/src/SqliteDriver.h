@@ -20,6 +20,7 @@ public:
     ~SqliteDriver() override;
 
     void open(const ConnectionString& cs) override;
+    void create(const ConnectionString& cs) override;
     void close() override;
     std::vector<Result> execute(std::string_view sql, const Params& params) override;
     void begin() override;
@@ -29,6 +30,7 @@ public:
     std::string catalog() const override { return catalog_; }
 
 private:
+    std::string locate(const ConnectionString& cs);   // sets folder_, returns the catalog
     std::filesystem::path catalogFile(const std::string& catalog) const;   // empty when there is none
     void openCatalog(const std::string& catalog);
     void useCatalog(const std::string& catalog);

@@ -385,3 +385,30 @@ TEST_F(SqliteDriver, ClosedConnectionRefusesWork) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SqliteCatalogs, CreatedOnlyOnRequest) {
+    support::TempRoot root;   // without a data folder
+    const std::string cs = "Provider=sqlite;initial catalog=NewOne;pwd=s3cret";
+    ado::Connection c;
+    const std::string missing = ErrorText([&] { c.open(cs); });
+    EXPECT_EQ(missing.find("s3cret"), std::string::npos);
+    ado::CreateCatalog(cs);
+    EXPECT_TRUE(fs::exists(root.path() / "data" / "newone.db"));
+    c.open(cs);
+    c.execute("create table t (a int)");
+    c.execute("insert into t values (1)");
+    c.close();
+    ado::CreateCatalog(cs);   // an existing catalog stays as it is
+    c.open(cs);
+    EXPECT_EQ(c.execute("select count(*) from t").field(0).value().toLong(), 1);
+    // Into a named folder that does not exist yet.
+    const fs::path folder = root.path() / "elsewhere";
+    ado::CreateCatalog("Provider=sqlite;Data Source=" + folder.string() + ";initial catalog=x");
+    EXPECT_TRUE(fs::exists(folder / "x.db"));
+    ErrorText([&] { ado::CreateCatalog("Provider=sqlite;initial catalog=../up"); });
+    ErrorText([&] { ado::CreateCatalog("Driver={FreeTDS};initial catalog=x"); });
+}
+
+}  // namespace

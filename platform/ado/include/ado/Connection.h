@@ -167,4 +167,10 @@ private:
     Driver& live() const;
 };
 
+// Creates the initial catalog that a connection string names, empty, when it
+// does not exist yet; an existing catalog is left as it is. For set-up
+// programs and tests: opening a connection never creates a database, so that
+// a missing one fails as it does on a server.
+NQ_ADO_EXPORT void CreateCatalog(const std::string& connectionString);
+
 }  // namespace ado

@@ -31,6 +31,8 @@ class NQ_ADO_EXPORT Driver {
 public:
     virtual ~Driver();
     virtual void open(const ConnectionString& cs) = 0;
+    // Creates the initial catalog when it is missing (CreateCatalog).
+    virtual void create(const ConnectionString& cs) = 0;
     virtual void close() = 0;
     // Runs a batch; the result of every statement in order.
     virtual std::vector<Result> execute(std::string_view sql, const Params& params) = 0;
