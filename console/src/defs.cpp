@@ -166,7 +166,7 @@ bool GetStartedSubsystems(std::string& list) {
         bool started = false;
         {
             auto service = com::CreateObject<suite::ISysStart>(suite::kSysStartProgId);
-            started = service->GetAllStartedSys(SystemDbConnString(), gLogin->cAcc_Id(), codes);
+            started = service->GetAllStartedSys(SystemDbConnString(), text::Require(gLogin).cAcc_Id(), codes);
         }
         if (!started || text::Trim(codes).empty()) {
             list = "''";

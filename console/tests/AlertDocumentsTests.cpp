@@ -40,6 +40,8 @@ struct FactoryRow {
 class AlertDocumentsTest : public ConsoleTest {
 protected:
     AlertDocumentsTest() {
+        // An empty file is an empty database to the embedded driver.
+        root.write(demo::CatalogFile(root.path(), kCatalog).lexically_relative(root.path()).string(), "");
         auto login = MakeLogin();
         login->SetZrDbName(demo::ConnectionString(root.path(), kCatalog));
         defs::gLogin = login;
@@ -348,6 +350,8 @@ TEST(AlertDocumentsOnDemoRoot, SchedulesArriveUnmarkedBeforeAndAfterASave) {
     ASSERT_FALSE(reloaded.isNull());
     EXPECT_EQ(reloaded.getAttribute("description"), "改过的说明");
     defs::ResetGlobals();
+    com::UnregisterFactory(suite::kTaskConfigServiceProgId);
+    com::UnregisterFactory(suite::kPrintFormatStoreProgId);
 }
 
 }  // namespace

@@ -64,7 +64,8 @@ TEST_F(DefsTest, RegReadStringReadsTheValueAsStored) {
         {"named value, case ignored",
          [] { registry::SetString(Root::LocalMachine, kKey, "InstPath", "/opt/nq"); }, "INSTPATH", "/opt/nq"},
         {"empty value", [] { registry::SetString(Root::LocalMachine, kKey, "", ""); }, "", ""},
-        {"blanks only", [] { registry::SetString(Root::LocalMachine, kKey, "", "   "); }, "", ""},
+        // Only the unfilled buffer counts as blank: a value of blanks ends at its NUL.
+        {"blanks only", [] { registry::SetString(Root::LocalMachine, kKey, "", "   "); }, "", "   "},
         {"blanks kept around text", [] { registry::SetString(Root::LocalMachine, kKey, "", " 安装 "); }, "",
          " 安装 "},
         {"127 characters fill the buffer",

@@ -13,6 +13,9 @@
 #include <registry/Registry.h>
 #include <suite/LoginContext.h>
 #include <suite/ResourceServices.h>
+#include <suite/SysStart.h>
+#include <suite/TaskConfigService.h>
+#include <demo/DemoRoot.h>
 #include <support/TempRoot.h>
 
 #include <gmock/gmock.h>
@@ -111,25 +114,33 @@ TEST_F(NerrivanHostTest, TheObjectAnswersItsInterfaces) {
     EXPECT_EQ(defs::gBusiness, nullptr) << "the host's copy of the module is not the library's";
 }
 
-TEST_F(NerrivanHostTest, ShowOpensTheConsoleWithTheSuitesServices) {
+TEST_F(NerrivanHostTest, ShowOpensTheConsoleOnADemoRootWithTheSuitesServices) {
+    demo::LayOutRoot({root.path(), 1, false});
     suite::ResetResourceServices();
     suite::RegisterResourceServices();
+    suite::RegisterLoginServices();
+    suite::RegisterTaskConfigServices();
     suite::InstallResources(root.path() / "install" / "Resources");
-    registry::SetString(Root::LocalMachine, "SOFTWARE\\Vestrel\\NQ\\V8.700\\Install\\CurrentInstPath", "",
-                        "C:\\install");
     std::string caption;
     ws.queueModal("frmTask", [&](forms::Form& f) { caption = f.caption(); });
 
-    suite::LoginValues v;
-    v.LanguageRegion = "en-US";
+    auto login = suite::LoginContext::FromFile(demo::LoginFile(root.path(), demo::kDemoUser));
+    login->SetLanguageRegion("en-US");
     auto task = com::CreateObject<console::clsTask>(console::kTaskProgId);
-    task->Show(std::make_shared<suite::HostLogin>(v));
+    task->Show(login);
 
+    std::vector<std::string> prompts;
+    for (const auto& m : ws.calls(Kind::Message)) prompts.push_back(m.text);
+    EXPECT_THAT(prompts, ::testing::IsEmpty());
     EXPECT_EQ(ws.calls(Kind::Modal).size(), 1u);
     EXPECT_EQ(caption, "Alert task management");
-    EXPECT_THAT(ws.calls(Kind::Message), ::testing::IsEmpty());
     EXPECT_EQ(suite::CurrentLanguage(), "en-US");
-    EXPECT_EQ(suite::ResourceFolder(), sys::ToLinuxPath("C:\\install\\Resources\\"));
+    EXPECT_EQ(defs::gLogin, nullptr) << "the library keeps the login in its own globals";
+
+    task.reset();
+    com::UnregisterFactory(suite::kTaskConfigServiceProgId);
+    com::UnregisterFactory(suite::kPrintFormatStoreProgId);
+    com::UnregisterFactory(suite::kSysStartProgId);
     suite::UnregisterResourceServices();
     suite::ResetResourceServices();
 }
