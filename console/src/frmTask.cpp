@@ -332,7 +332,8 @@ void frmTask::SetHrSourceMenusEnabled(bool enabled) {
 // ---------------------------------------------------------------- dispatch
 
 void frmTask::DoCommand(const std::string& key) {
-    if (!Tlbar.button(key).enabled()) return;
+    const forms::ToolbarButton* button = Tlbar.find(key);
+    if (!button || !button->enabled()) return;
 
     if (key == "prset" || key == "print" || key == "preview" || key == "output") {
         PrintGrid(key, ConfigGrid, Prn, LalCaption.caption(), hWnd());
