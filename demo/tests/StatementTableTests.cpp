@@ -231,6 +231,21 @@ std::vector<Case> readCases(const fs::path& root) {
                              EXPECT_EQ(r.values("csub_id"), (std::vector<std::string>{"QV", "GL", "SA", "PU", "ST", "KJ"}));
                          }});
     }
+    {
+        // The start service failed: an empty started list matches no subsystem.
+        Params p = texts(installed);
+        for (auto v : {"alert", demo::kLanguage, "alert", demo::kLanguage}) p.push_back(v);
+        cases.push_back({"tree: subsystems without started list", Db::Account, kNoSetup,
+                         subsystemQuery(installed.size(), 0), p,
+                         [](const Result& r, const fs::path&) { EXPECT_TRUE(r.rows.empty()); }});
+        Params q = {demo::kLanguage, "alert"};
+        for (auto& v : texts(installed)) q.push_back(v);
+        cases.push_back({"tree: sources without started list", Db::Account, kNoSetup,
+                         sourceQuery(installed.size(), 0, true), q,
+                         [](const Result& r, const fs::path&) {
+                             EXPECT_EQ(r.values("KeyName"), std::vector<std::string>{"外部接口数据异常预警"});
+                         }});
+    }
     for (bool alert : {true, false}) {
         Params p = {demo::kLanguage, alert ? "alert" : "time"};
         for (auto& v : texts(installed)) p.push_back(v);
