@@ -1,0 +1,15 @@
+#include <hostkit/Services.h>
+
+#include <suite/ResourceServices.h>
+#include <suite/SysStart.h>
+#include <suite/TaskConfigService.h>
+
+namespace hostkit {
+
+void RegisterSuiteServices() {
+    suite::RegisterLoginServices();
+    suite::RegisterResourceServices();
+    suite::RegisterTaskConfigServices();
+}
+
+}  // namespace hostkit
