@@ -42,6 +42,8 @@ class Recordset;
 // always shows the value of the current record.
 class NQ_ADO_EXPORT Field {
 public:
+    // The name the database reports: the alias, or for a plain column the
+    // column's name as declared (look fields up without case).
     const std::string& name() const { return name_; }
     // The value of the current record; null for a database NULL. Error
     // kErrBofOrEof when the recordset stands on no record.
