@@ -5,6 +5,7 @@
 
 #include <console/defs.h>
 
+#include <ado/Ado.h>
 #include <registry/Registry.h>
 
 #include <gmock/gmock.h>
@@ -181,6 +182,35 @@ TEST_F(DefsTest, TheSystemDatabaseIsTheAccountsConnectionWithALaterCatalog) {
     EXPECT_EQ(defs::SystemDbConnString(), "provider=sqlite;initial catalog=ZRDATA_001_2024;;initial catalog=zrsystem");
     defs::gLogin.reset();
     EXPECT_THROW(defs::SystemDbConnString(), com::Error);
+}
+
+// --- FieldText
+
+TEST_F(DefsTest, FieldTextIsEmptyForNullAndBlankValuesElseUntrimmed) {
+    root.write("data/fields.db", "");
+    ado::Connection c;
+    c.open("Provider=sqlite;initial catalog=fields");
+    struct Case {
+        const char* name;
+        com::Variant value;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"two blanks", "  ", ""},
+        {"blank A blank", " A ", " A "},
+        {"empty", "", ""},
+        {"null", com::Variant::null(), ""},
+        {"number", 42, "42"},
+        {"text", "总账", "总账"},
+    };
+    for (const auto& cs : cases) {
+        SCOPED_TRACE(cs.name);
+        ado::Recordset rs = c.execute("select ? as v", {cs.value});
+        ASSERT_FALSE(rs.eof());
+        EXPECT_EQ(defs::FieldText(rs.field("v")), cs.expected);
+        EXPECT_EQ(defs::FieldText(&rs.field("v")), cs.expected);
+    }
+    EXPECT_EQ(defs::FieldText(nullptr), "") << "no field at all";
 }
 
 // --- GetNodeText
