@@ -263,6 +263,17 @@ TEST_F(AlertDocumentsTest, ANullClassIdOrFunctionTypeFailsTheBuildAndKeepsTheOld
     }
 }
 
+TEST_F(AlertDocumentsTest, AFactoryTextThatDoesNotParseShowsWhyItFailed) {
+    // A control character survives escaping and breaks the document.
+    FactoryTable({{"Bad\x01Id", "GL", "QV", "alert", 1}});
+    defs::BuildAlertFactoryDocument();
+    ASSERT_EQ(msgBox->boxes.size(), 1u);
+    ExpectConsoleBoxes();
+    EXPECT_FALSE(msgBox->boxes[0].prompt.empty());
+    EXPECT_EQ(msgBox->boxes[0].prompt, defs::gFactoryDoc->parseError().reason);
+    EXPECT_TRUE(defs::gFactoryDoc->documentElement().isNull());
+}
+
 TEST_F(AlertDocumentsTest, AMissingFactoryTableIsReported) {
     ado::Connection c;
     c.open(defs::gLogin->ZrDbName());
