@@ -1,0 +1,83 @@
+#pragma once
+// The window system of a desktop process: forms as Qt windows, modal runs in
+// a nested event loop, Qt's popup menus and message boxes, help in the
+// desktop's browser, the screen's pointer as Qt's override cursor.
+
+#include <forms/WindowSystem.h>
+#include <nq_qt_export.h>
+
+#include <QMessageBox>
+#include <QPointer>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+class QEventLoop;
+
+namespace qtui {
+
+class FormWindow;
+
+// What a message box shows for the platform's flags: the icon (16 stop,
+// 32 question, 48 exclamation, 64 information), the buttons by their ids in
+// order, the default button, and the button Escape presses (0: none, as
+// Yes/No and Abort/Retry/Ignore boxes cannot be dismissed).
+struct MessageBoxLook {
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    std::vector<int> buttons;
+    int defaultButton = 0;
+    int escapeButton = 0;
+};
+NQ_QT_EXPORT MessageBoxLook LookOfMessageBox(long flags);
+// A button's text in the language of the system (Chinese for 2052 and the
+// other Chinese language ids, else English).
+NQ_QT_EXPORT QString MessageBoxButtonText(int buttonId, unsigned short langId);
+
+class NQ_QT_EXPORT QtWindowSystem : public forms::WindowSystem {
+public:
+    QtWindowSystem();
+    ~QtWindowSystem() override;
+
+    void showModal(forms::Form& form, forms::Form* owner) override;
+    void showModeless(forms::Form& form, forms::Form* owner) override;
+    void formUnloaded(forms::Form& form) override;
+    forms::MenuItem* popupMenu(forms::Form& form, forms::MenuItem& menu, int x, int y) override;
+    int messageBox(const std::string& prompt, long flags, const std::string& title) override;
+    void showHelp(const std::string& helpFile, long context) override;
+    void setScreenMousePointer(long pointer) override;
+    forms::Size workArea() const override;
+
+    // The window of a form, made when missing (not shown).
+    FormWindow& windowFor(forms::Form& form);
+    // Forms this system shows now.
+    int shownCount() const;
+
+    // Help requests: every call is recorded; the file or URL is opened with
+    // the desktop's handler unless the platform has no desktop (offscreen).
+    struct HelpRequest {
+        std::string file;
+        long context = 0;
+        bool opened = false;
+    };
+    const std::vector<HelpRequest>& helpRequests() const { return help_; }
+
+    // Called once per shown window after it was laid out and painted (the
+    // hosts' screenshot option takes its picture here).
+    void setShownHook(std::function<void(forms::Form&)> hook) { shownHook_ = std::move(hook); }
+
+    // Runs the event loop until no window of this system is shown.
+    int run();
+
+private:
+    void shown(forms::Form& form);
+
+    std::map<const forms::Form*, QEventLoop*> modalLoops_;
+    std::vector<HelpRequest> help_;
+    std::function<void(forms::Form&)> shownHook_;
+    QEventLoop* runLoop_ = nullptr;
+    bool overrideCursor_ = false;
+};
+
+}  // namespace qtui

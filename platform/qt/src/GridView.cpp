@@ -1,0 +1,255 @@
+// The suite's grid: a QTableWidget whose horizontal header is row 0 and
+// whose table rows are the data rows 1..rows-1. The model owns the current
+// cell; the widget shows it and reports the user's clicks, moves and row
+// activations.
+#include "Views.h"
+
+#include <qtui/Appearance.h>
+
+#include <forms/Grid.h>
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTableWidget>
+#include <QTimer>
+
+namespace qtui {
+
+namespace {
+
+class GridView;
+
+class GridWidget : public QTableWidget {
+public:
+    GridWidget(GridView& view, QWidget* parent) : QTableWidget(parent), view_(view) {}
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    GridView& view_;
+};
+
+// The suite's alignment codes: 0-2 left, 3-5 centre, 6-8 right; within each
+// three top, centre, bottom. 9 (general) reads as left.
+Qt::Alignment AlignmentForCode(int code) {
+    if (code < 0 || code > 8) return Qt::AlignLeft | Qt::AlignVCenter;
+    Qt::Alignment h = code < 3 ? Qt::AlignLeft : code < 6 ? Qt::AlignHCenter : Qt::AlignRight;
+    const int v = code % 3;
+    return h | (v == 0 ? Qt::AlignTop : v == 1 ? Qt::AlignVCenter : Qt::AlignBottom);
+}
+
+QString ColorName(long value) { return ToQColor(value).name(); }
+
+class GridView : public ControlView {
+public:
+    GridView(FormWindow& window, forms::Control& control) : ControlView(window, control) {
+        table_ = new GridWidget(*this, window.client());
+        table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        table_->setSelectionMode(QAbstractItemView::SingleSelection);
+        table_->verticalHeader()->setVisible(false);
+        table_->verticalHeader()->setDefaultSectionSize(18);
+        table_->horizontalHeader()->setHighlightSections(false);
+        table_->horizontalHeader()->setSectionsClickable(true);
+        table_->horizontalHeader()->setStretchLastSection(false);
+        table_->setWordWrap(false);
+        setWidget(table_);
+        QObject::connect(table_, &QTableWidget::currentCellChanged, table_,
+                         [this](int row, int col, int, int) { userMovedCurrent(row, col); });
+        QObject::connect(table_->horizontalHeader(), &QHeaderView::sectionDoubleClicked, table_, [this](int) {
+            if (control_) grid().userActivateRow(0);
+        });
+    }
+
+    void press(QMouseEvent* event) {
+        if (!control_) return;
+        table_->setFocus(Qt::MouseFocusReason);
+        const QModelIndex index = table_->indexAt(event->position().toPoint());
+        if (index.isValid() && event->button() == Qt::LeftButton) grid().userSelect(index.row() + 1, index.column());
+        resyncLater();
+    }
+
+    void doubleClick(QMouseEvent* event) {
+        if (!control_) return;
+        const QModelIndex index = table_->indexAt(event->position().toPoint());
+        if (index.isValid() && event->button() == Qt::LeftButton) grid().userActivateRow(index.row() + 1);
+        resyncLater();
+    }
+
+    // Enter activates the current row; moves go through Qt's navigation.
+    bool key(QKeyEvent* event) {
+        if (!control_) return true;
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            grid().userActivateRow(grid().row());
+            return true;
+        }
+        return false;
+    }
+
+protected:
+    forms::Grid& grid() const { return static_cast<forms::Grid&>(*control_); }
+
+    void refresh() override {
+        if (!control_) return;
+        showColumns();
+        showRows();
+        showLook();
+        showCurrent();
+    }
+
+    void update(const forms::Change& change) override {
+        switch (change.property) {
+            case forms::Property::Items: showRows(); showCurrent(); break;
+            case forms::Property::Columns: showColumns(); showRows(); showCurrent(); break;
+            case forms::Property::Cells:
+                if (change.index >= 0 && change.index2 >= 0)
+                    showCell(change.index, change.index2);
+                else if (change.index == 0)
+                    showHeader();
+                else
+                    showRows();
+                break;
+            case forms::Property::Style: showLook(); break;
+            case forms::Property::Selection: showCurrent(); break;
+            default: break;
+        }
+    }
+
+private:
+    struct Syncing {
+        GridView& v;
+        bool was;
+        explicit Syncing(GridView& view) : v(view), was(view.syncing_) { v.syncing_ = true; }
+        ~Syncing() { v.syncing_ = was; }
+    };
+
+    void showColumns() {
+        Syncing s(*this);
+        const forms::Grid& g = grid();
+        table_->setColumnCount(g.cols());
+        for (int c = 0; c < g.cols(); ++c) {
+            table_->setColumnWidth(c, Px(g.colWidth(c)));
+            table_->setColumnHidden(c, g.colHidden(c));
+        }
+        showHeader();
+    }
+
+    void showHeader() {
+        const forms::Grid& g = grid();
+        for (int c = 0; c < g.cols(); ++c) {
+            QTableWidgetItem* h = table_->horizontalHeaderItem(c);
+            if (!h) {
+                h = new QTableWidgetItem();
+                table_->setHorizontalHeaderItem(c, h);
+            }
+            h->setText(ToQString(g.textMatrix(0, c)));
+            h->setTextAlignment(AlignmentForCode(g.colHeaderCode(c) ? g.colHeaderCode(c) : 4));
+        }
+    }
+
+    void showRows() {
+        Syncing s(*this);
+        const forms::Grid& g = grid();
+        table_->setRowCount(std::max(0, g.rows() - 1));
+        for (int r = 1; r < g.rows(); ++r) {
+            for (int c = 0; c < g.cols(); ++c) showCell(r, c);
+        }
+        showHeader();
+    }
+
+    void showCell(int row, int col) {
+        const forms::Grid& g = grid();
+        if (row >= g.rows() || col >= g.cols()) return;
+        if (row == 0) return showHeader();
+        QTableWidgetItem* item = table_->item(row - 1, col);
+        if (!item) {
+            item = new QTableWidgetItem();
+            table_->setItem(row - 1, col, item);
+        }
+        item->setText(ToQString(g.textMatrix(row, col)));
+        item->setTextAlignment(AlignmentForCode(g.colCode(col) ? g.colCode(col) : 1));
+    }
+
+    // The eleven look settings. A setting still 0 (as a new grid has them)
+    // keeps the widget's default, except the border and the line switches.
+    void showLook() {
+        const forms::Grid& g = grid();
+        auto look = [&](forms::GridLook s) { return g.look(s); };
+        table_->setFrameShape(look(forms::GridLook::BorderStyle) ? QFrame::StyledPanel : QFrame::NoFrame);
+        const bool anySet = [&] {
+            for (int i = 0; i < static_cast<int>(forms::GridLook::Count_); ++i) {
+                if (g.look(static_cast<forms::GridLook>(i)) != 0) return true;
+            }
+            return false;
+        }();
+        table_->setShowGrid(!anySet || look(forms::GridLook::GridLines) != 0);
+        const bool rows = g.fullRowSelect() || look(forms::GridLook::SelectionMode) == 1;
+        table_->setSelectionBehavior(rows ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+
+        QString sheet;
+        auto add = [&](forms::GridLook s, const char* rule) {
+            if (look(s) != 0) sheet += QString::fromLatin1(rule).arg(ColorName(look(s)));
+        };
+        add(forms::GridLook::BackColor, "QTableWidget { background-color: %1; }");
+        add(forms::GridLook::BackColorBkg, "QTableWidget QWidget#qt_scrollarea_viewport { background-color: %1; }");
+        add(forms::GridLook::GridColor, "QTableWidget { gridline-color: %1; }");
+        add(forms::GridLook::BackColorSel, "QTableWidget { selection-background-color: %1; }");
+        if (look(forms::GridLook::BackColorSel) != 0 || look(forms::GridLook::ForeColorSel) != 0)
+            sheet += QStringLiteral("QTableWidget { selection-color: %1; }").arg(ColorName(look(forms::GridLook::ForeColorSel)));
+        if (look(forms::GridLook::BackColorFixed) != 0) {
+            const QString border = look(forms::GridLook::GridLinesFixed) && look(forms::GridLook::GridColorFixed)
+                                       ? ColorName(look(forms::GridLook::GridColorFixed))
+                                       : QStringLiteral("#a0a0a0");
+            sheet += QStringLiteral("QHeaderView::section { background-color: %1; border: 0px; border-right: 1px solid %2; "
+                                    "border-bottom: 1px solid %2; padding: 2px; }")
+                         .arg(ColorName(look(forms::GridLook::BackColorFixed)), border);
+        }
+        table_->setStyleSheet(sheet);
+    }
+
+    void showCurrent() {
+        Syncing s(*this);
+        const forms::Grid& g = grid();
+        if (g.row() >= 1 && g.row() - 1 < table_->rowCount()) {
+            table_->setCurrentCell(g.row() - 1, std::min(g.col(), std::max(0, table_->columnCount() - 1)));
+        } else {
+            table_->setCurrentCell(-1, -1);
+            table_->clearSelection();
+        }
+    }
+
+    void resyncLater() {
+        QTimer::singleShot(0, table_, [this] {
+            if (control_) showCurrent();
+        });
+    }
+
+    // Keyboard moves in the table.
+    void userMovedCurrent(int row, int col) {
+        if (syncing_ || !control_ || row < 0 || col < 0) return;
+        grid().userSelect(row + 1, col);
+        resyncLater();
+    }
+
+    GridWidget* table_;
+    bool syncing_ = false;
+};
+
+void GridWidget::mousePressEvent(QMouseEvent* event) { view_.press(event); }
+void GridWidget::mouseDoubleClickEvent(QMouseEvent* event) { view_.doubleClick(event); }
+void GridWidget::keyPressEvent(QKeyEvent* event) {
+    if (!view_.key(event)) QTableWidget::keyPressEvent(event);
+}
+
+}  // namespace
+
+std::unique_ptr<ControlView> MakeGridView(FormWindow& window, forms::Control& control) {
+    return std::make_unique<GridView>(window, control);
+}
+
+}  // namespace qtui

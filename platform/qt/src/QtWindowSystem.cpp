@@ -1,0 +1,282 @@
+#include <qtui/QtWindowSystem.h>
+
+#include <qtui/Appearance.h>
+#include <qtui/FormWindow.h>
+
+#include <forms/Form.h>
+#include <forms/Menu.h>
+#include <nqsys/Sys.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTimer>
+#include <QUrl>
+
+#include <stdexcept>
+
+namespace qtui {
+
+namespace {
+
+void requireApplication() {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        throw std::logic_error("the Qt window system needs a QApplication");
+}
+
+bool offscreen() { return QGuiApplication::platformName() == QLatin1String("offscreen"); }
+
+// Swallows Escape on a box that has no button for it.
+class NoEscape : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if ((event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+QMenu* BuildPopup(const forms::MenuItem& menu, QWidget* parent, std::map<QAction*, forms::MenuItem*>& chosen) {
+    auto* popup = new QMenu(parent);
+    for (forms::MenuItem* child : menu.children()) {
+        if (!child->visible()) continue;
+        if (child->isSeparator()) {
+            popup->addSeparator();
+            continue;
+        }
+        QAction* a = nullptr;
+        if (!child->children().empty()) {
+            QMenu* sub = BuildPopup(*child, popup, chosen);
+            sub->setTitle(ToQString(child->caption()));
+            a = popup->addMenu(sub);
+        } else {
+            QString text = ToQString(child->caption());
+            if (!child->shortcutText().empty()) text += QLatin1Char('\t') + ToQString(child->shortcutText());
+            a = popup->addAction(text);
+            a->setCheckable(child->checked());
+            a->setChecked(child->checked());
+            chosen[a] = child;
+        }
+        a->setEnabled(child->enabled());
+    }
+    return popup;
+}
+
+}  // namespace
+
+MessageBoxLook LookOfMessageBox(long flags) {
+    MessageBoxLook look;
+    switch (flags & 0x70) {
+        case forms::mb::kIconStop: look.icon = QMessageBox::Critical; break;
+        case forms::mb::kIconQuestion: look.icon = QMessageBox::Question; break;
+        case forms::mb::kIconExclamation: look.icon = QMessageBox::Warning; break;
+        case forms::mb::kIconInformation: look.icon = QMessageBox::Information; break;
+        default: look.icon = QMessageBox::NoIcon; break;
+    }
+    look.buttons = forms::MessageBoxButtons(flags);
+    look.defaultButton = forms::MessageBoxDefaultButton(flags);
+    for (int b : look.buttons) {
+        if (b == forms::id::kCancel) look.escapeButton = b;
+    }
+    if (look.buttons.size() == 1) look.escapeButton = look.buttons.front();
+    return look;
+}
+
+QString MessageBoxButtonText(int buttonId, unsigned short langId) {
+    // Primary language 0x04 is Chinese (2052, 1028, 3076, 4100, 5124).
+    const bool chinese = (langId & 0x3FF) == 0x04;
+    switch (buttonId) {
+        case forms::id::kOk: return chinese ? QStringLiteral("确定") : QStringLiteral("OK");
+        case forms::id::kCancel: return chinese ? QStringLiteral("取消") : QStringLiteral("Cancel");
+        case forms::id::kAbort: return chinese ? QStringLiteral("中止(&A)") : QStringLiteral("&Abort");
+        case forms::id::kRetry: return chinese ? QStringLiteral("重试(&R)") : QStringLiteral("&Retry");
+        case forms::id::kIgnore: return chinese ? QStringLiteral("忽略(&I)") : QStringLiteral("&Ignore");
+        case forms::id::kYes: return chinese ? QStringLiteral("是(&Y)") : QStringLiteral("&Yes");
+        case forms::id::kNo: return chinese ? QStringLiteral("否(&N)") : QStringLiteral("&No");
+        default: return QString::number(buttonId);
+    }
+}
+
+QtWindowSystem::QtWindowSystem() {
+    requireApplication();
+    InstallAppearance();
+}
+
+QtWindowSystem::~QtWindowSystem() {
+    if (overrideCursor_ && qApp) QApplication::restoreOverrideCursor();
+    for (auto& [form, loop] : modalLoops_) {
+        (void)form;
+        loop->quit();
+    }
+}
+
+FormWindow& QtWindowSystem::windowFor(forms::Form& form) {
+    requireApplication();
+    if (FormWindow* w = FormWindow::Find(form)) return *w;
+    QWidget* parent = nullptr;
+    if (form.owner()) parent = FormWindow::Find(*form.owner());
+    auto* w = new FormWindow(form, parent);
+    w->setDeleteWhenGone(true);
+    return *w;
+}
+
+int QtWindowSystem::shownCount() const {
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* fw = dynamic_cast<FormWindow*>(w);
+        if (fw && fw->form() && fw->isVisible()) ++n;
+    }
+    return n;
+}
+
+void QtWindowSystem::shown(forms::Form& form) {
+    if (!shownHook_) return;
+    QPointer<FormWindow> w = FormWindow::Find(form);
+    // After the window has been laid out and painted once.
+    QTimer::singleShot(0, w, [this, w] {
+        if (w && w->form() && w->isVisible() && shownHook_) shownHook_(*w->form());
+    });
+}
+
+void QtWindowSystem::showModeless(forms::Form& form, forms::Form* owner) {
+    (void)owner;
+    FormWindow& w = windowFor(form);
+    w.present();
+    shown(form);
+}
+
+void QtWindowSystem::showModal(forms::Form& form, forms::Form* owner) {
+    (void)owner;
+    FormWindow& w = windowFor(form);
+    QPointer<FormWindow> guard(&w);
+    w.setWindowModality(Qt::ApplicationModal);
+    w.present();
+    shown(form);
+    // Unloaded while it was being shown (its activation closed it).
+    if (!form.isLoaded()) return;
+    QEventLoop loop;
+    modalLoops_[&form] = &loop;
+    loop.exec(QEventLoop::DialogExec);
+    modalLoops_.erase(&form);
+    if (guard) guard->setWindowModality(Qt::NonModal);
+}
+
+void QtWindowSystem::formUnloaded(forms::Form& form) {
+    auto it = modalLoops_.find(&form);
+    if (it != modalLoops_.end()) it->second->quit();
+    if (FormWindow* w = FormWindow::Find(form)) {
+        w->hide();
+        w->setWindowModality(Qt::NonModal);
+        // A window this system made goes with the unload; a later Show
+        // makes a new one.
+        if (w->deleteWhenGone()) w->deleteLater();
+        if (runLoop_ && shownCount() == 0) runLoop_->quit();
+    }
+}
+
+forms::MenuItem* QtWindowSystem::popupMenu(forms::Form& form, forms::MenuItem& menu, int x, int y) {
+    requireApplication();
+    FormWindow* w = FormWindow::Find(form);
+    std::map<QAction*, forms::MenuItem*> items;
+    QMenu* popup = BuildPopup(menu, w, items);
+    popup->setObjectName(ToQString(menu.name()));
+    const QPoint at = w ? w->globalPoint(x, y) : QPoint(forms::TwipsToPixels(x), forms::TwipsToPixels(y));
+    QPointer<QMenu> guard(popup);
+    QAction* chosen = popup->exec(at);
+    forms::MenuItem* result = nullptr;
+    if (chosen) {
+        auto it = items.find(chosen);
+        if (it != items.end()) result = it->second;
+    }
+    if (guard) guard->deleteLater();
+    return result;
+}
+
+int QtWindowSystem::messageBox(const std::string& prompt, long flags, const std::string& title) {
+    requireApplication();
+    const MessageBoxLook look = LookOfMessageBox(flags);
+    QWidget* parent = nullptr;
+    if (forms::Form* active = forms::Form::ActiveForm()) parent = FormWindow::Find(*active);
+    QMessageBox box(parent);
+    box.setIcon(look.icon);
+    box.setWindowTitle(title.empty() ? QCoreApplication::applicationName() : ToQString(title));
+    // Plain text: a prompt may hold anything the data holds.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(ToQString(prompt));
+    std::map<QAbstractButton*, int> ids;
+    const unsigned short lang = sys::SystemDefaultLangID();
+    for (int id : look.buttons) {
+        QPushButton* b = box.addButton(MessageBoxButtonText(id, lang), QMessageBox::ActionRole);
+        b->setObjectName(QStringLiteral("button%1").arg(id));
+        ids[b] = id;
+        if (id == look.defaultButton) box.setDefaultButton(b);
+        if (id == look.escapeButton) box.setEscapeButton(b);
+    }
+    NoEscape noEscape;
+    if (!look.escapeButton) {
+        box.installEventFilter(&noEscape);
+        box.setWindowFlag(Qt::WindowCloseButtonHint, false);
+    }
+    box.exec();
+    auto it = ids.find(box.clickedButton());
+    if (it != ids.end()) return it->second;
+    return look.escapeButton ? look.escapeButton : look.defaultButton;
+}
+
+void QtWindowSystem::showHelp(const std::string& helpFile, long context) {
+    HelpRequest request{helpFile, context, false};
+    if (!offscreen() && !helpFile.empty()) {
+        const QString target = ToQString(helpFile);
+        const QUrl url = target.contains(QLatin1String("://")) ? QUrl(target) : QUrl::fromLocalFile(target);
+        request.opened = QDesktopServices::openUrl(url);
+    }
+    help_.push_back(request);
+}
+
+void QtWindowSystem::setScreenMousePointer(long pointer) {
+    if (!qApp) return;
+    if (pointer == forms::pointer::kDefault) {
+        if (overrideCursor_) QApplication::restoreOverrideCursor();
+        overrideCursor_ = false;
+        return;
+    }
+    const QCursor cursor(CursorForPointer(pointer));
+    if (overrideCursor_)
+        QApplication::changeOverrideCursor(cursor);
+    else
+        QApplication::setOverrideCursor(cursor);
+    overrideCursor_ = true;
+}
+
+forms::Size QtWindowSystem::workArea() const {
+    QScreen* screen = qApp ? QGuiApplication::primaryScreen() : nullptr;
+    if (!screen) return forms::WindowSystem::workArea();
+    const QRect area = screen->availableGeometry();
+    // The title bar the desktop adds; the real client size follows by a
+    // resize once the window is up.
+    const int title = offscreen() ? 0 : QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    return forms::Size{forms::PixelsToTwips(area.width()), forms::PixelsToTwips(std::max(0, area.height() - title))};
+}
+
+int QtWindowSystem::run() {
+    requireApplication();
+    if (shownCount() == 0) return 0;
+    QEventLoop loop;
+    runLoop_ = &loop;
+    const int rc = loop.exec();
+    runLoop_ = nullptr;
+    return rc;
+}
+
+}  // namespace qtui

@@ -1,0 +1,267 @@
+// The tree view: a QTreeWidget whose items mirror the nodes. The model owns
+// selection and expansion: the widget shows them and reports the user's
+// clicks, keys and expansions, never changing the selection on its own.
+#include "Views.h"
+
+#include <qtui/Appearance.h>
+
+#include <forms/Toolbar.h>
+#include <forms/TreeView.h>
+
+#include <QMouseEvent>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <map>
+
+namespace qtui {
+
+namespace {
+
+class TreeViewView;
+
+class TreeWidget : public QTreeWidget {
+public:
+    TreeWidget(TreeViewView& view, QWidget* parent) : QTreeWidget(parent), view_(view) {}
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override { event->accept(); }
+
+private:
+    TreeViewView& view_;
+};
+
+class TreeViewView : public ControlView {
+public:
+    TreeViewView(FormWindow& window, forms::Control& control) : ControlView(window, control) {
+        tree_ = new TreeWidget(*this, window.client());
+        tree_->setHeaderHidden(true);
+        tree_->setColumnCount(1);
+        tree_->setSelectionMode(QAbstractItemView::SingleSelection);
+        tree_->setExpandsOnDoubleClick(false);
+        tree_->setIconSize(QSize(16, 16));
+        tree_->setAllColumnsShowFocus(true);
+        setWidget(tree_);
+        QObject::connect(tree_, &QTreeWidget::itemExpanded, tree_, [this](QTreeWidgetItem* i) { userExpanded(i, true); });
+        QObject::connect(tree_, &QTreeWidget::itemCollapsed, tree_, [this](QTreeWidgetItem* i) { userExpanded(i, false); });
+        QObject::connect(tree_, &QTreeWidget::currentItemChanged, tree_,
+                         [this](QTreeWidgetItem* current) { userMovedCurrent(current); });
+        tree().setHitTester([this](float x, float y) { return nodeAt(x, y); });
+    }
+
+    ~TreeViewView() override {
+        if (control_) tree().setHitTester(nullptr);
+    }
+
+    void imagesChanged() override {
+        if (!control_) return;
+        for (auto& [node, item] : items_) showNode(*node, *item);
+    }
+
+    void press(QMouseEvent* event, bool doubleClick) {
+        if (!control_) return;
+        tree_->setFocus(Qt::MouseFocusReason);
+        const QPoint pos = event->position().toPoint();
+        const unsigned generation = generation_;
+        forms::Node* node = nodeAtViewport(pos);
+        const bool indicator = node && onIndicator(pos, node);
+        pressed_ = (node && !indicator && !doubleClick) ? node : nullptr;
+        pressedGeneration_ = generation;
+        const QPointF t = twips(pos);
+        tree().userMouseDown(ButtonCode(event->button()), ShiftState(event->modifiers()), static_cast<float>(t.x()),
+                             static_cast<float>(t.y()));
+        // A left click on the expander, or a double click on a node with
+        // children, opens or closes it, as the platform's tree does.
+        if (!control_ || generation != generation_ || !node || event->button() != Qt::LeftButton) return;
+        if ((indicator || doubleClick) && node->children() > 0) tree().userExpand(*node, !node->expanded());
+    }
+
+    void release(QMouseEvent* event) {
+        if (!control_) return;
+        const QPoint pos = event->position().toPoint();
+        forms::Node* node = nodeAtViewport(pos);
+        if (event->button() == Qt::LeftButton && pressed_ && node == pressed_ && pressedGeneration_ == generation_ &&
+            !onIndicator(pos, node)) {
+            tree().userClick(*node);
+        }
+        pressed_ = nullptr;
+        if (!control_) return;
+        const QPointF t = twips(pos);
+        tree().userMouseUp(ButtonCode(event->button()), ShiftState(event->modifiers()), static_cast<float>(t.x()),
+                           static_cast<float>(t.y()));
+    }
+
+protected:
+    forms::TreeView& tree() const { return static_cast<forms::TreeView&>(*control_); }
+
+    void refresh() override {
+        if (!control_) return;
+        Syncing s(*this);
+        ++generation_;
+        tree_->clear();
+        items_.clear();
+        nodes_.clear();
+        for (forms::Node* root : tree().roots()) addSubtree(*root, tree_->invisibleRootItem(), -1);
+        tree_->setRootIsDecorated(tree().lineStyle() != 0);
+        showSelection();
+    }
+
+    void update(const forms::Change& change) override {
+        auto* node = static_cast<forms::Node*>(const_cast<void*>(change.item));
+        switch (change.property) {
+            case forms::Property::Items:
+                if (node)
+                    insert(*node);
+                else
+                    refresh();
+                break;
+            case forms::Property::Item:
+                if (node && items_.count(node)) showNode(*node, *items_[node]);
+                break;
+            case forms::Property::Expanded:
+                if (node && items_.count(node)) {
+                    Syncing s(*this);
+                    items_[node]->setExpanded(node->expanded());
+                    showNode(*node, *items_[node]);
+                }
+                break;
+            case forms::Property::Selection: {
+                Syncing s(*this);
+                showSelection();
+                break;
+            }
+            case forms::Property::Binding: imagesChanged(); break;
+            case forms::Property::Style: tree_->setRootIsDecorated(tree().lineStyle() != 0); break;
+            default: break;
+        }
+    }
+
+private:
+    struct Syncing {
+        TreeViewView& v;
+        bool was;
+        explicit Syncing(TreeViewView& view) : v(view), was(view.syncing_) { v.syncing_ = true; }
+        ~Syncing() { v.syncing_ = was; }
+    };
+
+    void addSubtree(forms::Node& node, QTreeWidgetItem* parent, int at) {
+        auto* item = new QTreeWidgetItem();
+        items_[&node] = item;
+        nodes_[item] = &node;
+        showNode(node, *item);
+        if (at < 0 || at > parent->childCount())
+            parent->addChild(item);
+        else
+            parent->insertChild(at, item);
+        for (forms::Node* child : node.childNodes()) addSubtree(*child, item, -1);
+        item->setExpanded(node.expanded());
+    }
+
+    // A node just added: it has no children yet.
+    void insert(forms::Node& node) {
+        QTreeWidgetItem* parent = tree_->invisibleRootItem();
+        if (node.parent()) {
+            auto it = items_.find(node.parent());
+            if (it == items_.end()) return refresh();
+            parent = it->second;
+        }
+        const auto& siblings = node.parent() ? node.parent()->childNodes() : tree().roots();
+        const int at = static_cast<int>(std::find(siblings.begin(), siblings.end(), &node) - siblings.begin());
+        Syncing s(*this);
+        addSubtree(node, parent, at);
+    }
+
+    void showNode(const forms::Node& node, QTreeWidgetItem& item) {
+        item.setText(0, ToQString(node.text()));
+        const std::string& key = (node.expanded() && !node.expandedImage().empty()) ? node.expandedImage() : node.image();
+        item.setIcon(0, tree().imageList() ? IconForKey(key) : QIcon());
+    }
+
+    void showSelection() {
+        forms::Node* selected = tree().selectedItem();
+        auto it = selected ? items_.find(selected) : items_.end();
+        if (it != items_.end()) {
+            tree_->setCurrentItem(it->second);
+            tree_->scrollToItem(it->second);
+        } else {
+            tree_->setCurrentItem(nullptr);
+            tree_->clearSelection();
+        }
+    }
+
+    // The widget shows what the model holds again, after Qt moved ahead of
+    // a model that refused (a disabled window) or changed otherwise.
+    void resyncLater() {
+        QTimer::singleShot(0, tree_, [this] {
+            if (!control_) return;
+            Syncing s(*this);
+            for (auto& [node, item] : items_) {
+                if (item->isExpanded() != node->expanded()) item->setExpanded(node->expanded());
+            }
+            showSelection();
+        });
+    }
+
+    void userExpanded(QTreeWidgetItem* item, bool expanded) {
+        if (syncing_ || !control_) return;
+        auto it = nodes_.find(item);
+        if (it != nodes_.end()) tree().userExpand(*it->second, expanded);
+        resyncLater();
+    }
+
+    // Keyboard moves: the platform's tree reports them as node clicks.
+    void userMovedCurrent(QTreeWidgetItem* current) {
+        if (syncing_ || !control_ || !current) return;
+        auto it = nodes_.find(current);
+        if (it != nodes_.end()) tree().userClick(*it->second);
+        resyncLater();
+    }
+
+    forms::Node* nodeAtViewport(const QPoint& pos) const {
+        QTreeWidgetItem* item = tree_->itemAt(pos);
+        auto it = item ? nodes_.find(item) : nodes_.end();
+        return it != nodes_.end() ? it->second : nullptr;
+    }
+
+    bool onIndicator(const QPoint& pos, forms::Node* node) const {
+        auto it = items_.find(node);
+        if (it == items_.end()) return false;
+        const QRect r = tree_->visualItemRect(it->second);
+        return pos.x() < r.left() && pos.x() >= r.left() - tree_->indentation();
+    }
+
+    // Twips in the tree's coordinates (the frame included) from viewport pixels.
+    QPointF twips(const QPoint& viewportPos) const {
+        return QPointF(viewportPos + tree_->viewport()->pos()) * forms::kTwipsPerPixel;
+    }
+
+    forms::Node* nodeAt(float x, float y) const {
+        const QPoint p(static_cast<int>(x / forms::kTwipsPerPixel), static_cast<int>(y / forms::kTwipsPerPixel));
+        return nodeAtViewport(p - tree_->viewport()->pos());
+    }
+
+    TreeWidget* tree_;
+    std::map<const forms::Node*, QTreeWidgetItem*> items_;
+    std::map<const QTreeWidgetItem*, forms::Node*> nodes_;
+    bool syncing_ = false;
+    // Counts rebuilds, so that a node pointer taken before one is not used.
+    unsigned generation_ = 0;
+    forms::Node* pressed_ = nullptr;
+    unsigned pressedGeneration_ = 0;
+};
+
+void TreeWidget::mousePressEvent(QMouseEvent* event) { view_.press(event, false); }
+void TreeWidget::mouseReleaseEvent(QMouseEvent* event) { view_.release(event); }
+void TreeWidget::mouseDoubleClickEvent(QMouseEvent* event) { view_.press(event, true); }
+
+}  // namespace
+
+std::unique_ptr<ControlView> MakeTreeView(FormWindow& window, forms::Control& control) {
+    return std::make_unique<TreeViewView>(window, control);
+}
+
+}  // namespace qtui

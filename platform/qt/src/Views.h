@@ -1,0 +1,67 @@
+#pragma once
+// The widgets of the controls. One view per control: it listens to the
+// control, keeps its widget in step and feeds the widget's input back.
+
+#include <qtui/FormWindow.h>
+
+#include <forms/Control.h>
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <string>
+
+namespace qtui {
+
+class ControlView : public forms::Listener {
+public:
+    ControlView(FormWindow& window, forms::Control& control);
+    ~ControlView() override;
+
+    forms::Control* control() const { return control_; }
+    QWidget* widget() const { return widget_; }
+    FormWindow& window() const { return window_; }
+
+    // Applies the whole model to the widget and places it.
+    void start();
+    // Parent, geometry, visibility, enabled state and pointer from the model.
+    void place();
+
+    // Where the inner area (contained controls, mouse coordinates) starts
+    // in the widget.
+    virtual QPoint innerOrigin() const { return {}; }
+    virtual QWidget* toolButton(const std::string& key) const {
+        (void)key;
+        return nullptr;
+    }
+    virtual void imagesChanged() {}
+
+protected:
+    void setWidget(QWidget* widget);
+    // Everything this kind shows, from the model.
+    virtual void refresh() {}
+    // One change of the control's own properties.
+    virtual void update(const forms::Change& change) { (void)change; }
+    // Mouse position in the widget to twips of the inner area.
+    QPointF toTwips(const QPointF& pixels) const;
+
+    FormWindow& window_;
+    forms::Control* control_;
+
+private:
+    void changed(forms::Element& source, const forms::Change& change) override;
+    QPointer<QWidget> widget_;
+};
+
+std::unique_ptr<ControlView> MakeView(FormWindow& window, forms::Control& control);
+
+// The kinds with widgets, each in its own file.
+std::unique_ptr<ControlView> MakeToolbarView(FormWindow& window, forms::Control& control);
+std::unique_ptr<ControlView> MakeTreeView(FormWindow& window, forms::Control& control);
+std::unique_ptr<ControlView> MakeGridView(FormWindow& window, forms::Control& control);
+
+// Pixels of a twips length.
+int Px(double twips);
+
+}  // namespace qtui
