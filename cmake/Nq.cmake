@@ -1,8 +1,11 @@
 include(GenerateExportHeader)
 
 # Warnings for the project's own code only; installed headers stay outside.
+# GCC 12 reports -Wrestrict falsely inside std::string concatenation once
+# optimising (GCC bug 105329, fixed in 13), which breaks release builds.
 function(nq_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror
+    $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-restrict>)
 endfunction()
 
 # nq_library(<name> SOURCES ... [PUBLIC_LINKS ...] [PRIVATE_LINKS ...])
