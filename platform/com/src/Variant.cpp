@@ -154,6 +154,8 @@ const std::vector<Variant>& Variant::array() const {
 
 std::vector<Variant>& Variant::array() {
     if (type_ != Type::Array) typeMismatch();
+    // An array is a value: copies share the elements until one is changed.
+    if (arr_.use_count() > 1) arr_ = std::make_shared<std::vector<Variant>>(*arr_);
     return *arr_;
 }
 

@@ -64,6 +64,13 @@ TEST(Variant, ArraysAndObjects) {
     ASSERT_EQ(a.array().size(), 2u);
     a.array()[0] = Variant(5);
     EXPECT_EQ(a.array()[0].toLong(), 5);
+    // A copy is a value of its own, as an array assigned to another variable is.
+    Variant copy = a;
+    copy.array()[0] = Variant(6);
+    copy.array().push_back(Variant(7));
+    EXPECT_EQ(a.array()[0].toLong(), 5);
+    EXPECT_EQ(a.array().size(), 2u);
+    EXPECT_EQ(copy.array().size(), 3u);
     EXPECT_THROW((void)a.toText(), com::Error);
     EXPECT_THROW((void)Variant(1).toObject(), com::Error);
     auto obj = std::make_shared<com::Object>();
