@@ -2,6 +2,7 @@
 #include <ado/Driver.h>
 
 #include "SqliteDriver.h"
+#include "Text.h"
 
 #include <cctype>
 
@@ -10,17 +11,12 @@ namespace {
 
 [[noreturn]] void fail(long number, const std::string& what) { throw com::Error(number, what, "ado.Connection"); }
 
-std::string lower(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 }  // namespace
 
 Driver::~Driver() = default;
 
 std::string DriverName(const ConnectionString& cs) {
-    const std::string provider = lower(cs.value("provider"));
+    const std::string provider = text::Lower(cs.value("provider"));
     if (provider == "sqlite" || (provider.empty() && !cs.has("driver") && !cs.has("dsn"))) return "sqlite";
     if (provider.empty() || provider.rfind("sqloledb", 0) == 0 || provider.rfind("sqlncli", 0) == 0 ||
         provider.rfind("msoledbsql", 0) == 0 || provider == "msdasql")

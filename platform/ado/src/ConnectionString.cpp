@@ -2,17 +2,13 @@
 
 #include <com/Error.h>
 
+#include "Text.h"
+
 #include <algorithm>
 #include <cctype>
 
 namespace ado {
 namespace {
-
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 std::string trim(std::string_view s) {
     size_t b = 0, e = s.size();
@@ -78,23 +74,8 @@ ConnectionString::ConnectionString(std::string_view text) {
         while (v < n && std::isspace(static_cast<unsigned char>(text[v])) && text[v] != ';') ++v;
         std::string value;
         if (v < n && (text[v] == '"' || text[v] == '\'' || text[v] == '{')) {
-            const char close = text[v] == '{' ? '}' : text[v];
-            size_t p = v + 1;
-            bool closed = false;
-            while (p < n) {
-                if (text[p] == close) {
-                    if (p + 1 < n && text[p + 1] == close) {
-                        value += close;
-                        p += 2;
-                        continue;
-                    }
-                    closed = true;
-                    ++p;
-                    break;
-                }
-                value += text[p++];
-            }
-            if (!closed) malformed("an unclosed quoted value");
+            size_t p = ado::text::ReadQuoted(text, v + 1, text[v] == '{' ? '}' : text[v], value);
+            if (p == std::string_view::npos) malformed("an unclosed quoted value");
             while (p < n && std::isspace(static_cast<unsigned char>(text[p]))) ++p;
             if (p < n && text[p] != ';') malformed("text after a quoted value");
             i = p + 1;
@@ -183,7 +164,7 @@ std::string MaskConnectionString(std::string_view text) {
         size_t eq = seg.find('=');
         if (eq != std::string_view::npos && ConnectionString::isSecretKey(seg.substr(0, eq))) {
             out += std::string(seg.substr(0, eq)) + "=***";
-            std::string rest = lower(seg.substr(eq + 1));
+            std::string rest = ado::text::Lower(seg.substr(eq + 1));
             if (rest.find_first_of("\"'{") != std::string::npos) return out;
         } else {
             out += std::string(seg);

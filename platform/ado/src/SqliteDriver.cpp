@@ -1,4 +1,5 @@
 #include "SqliteDriver.h"
+#include "Text.h"
 
 #include <com/Date.h>
 #include <com/Error.h>
@@ -14,20 +15,8 @@ namespace ado::sqlite {
 namespace fs = std::filesystem;
 namespace {
 
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-std::string quoteName(std::string_view name) {
-    std::string out = "\"";
-    for (char c : name) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
+using text::Lower;
+using text::QuoteName;
 
 [[noreturn]] void error(const std::string& what) { throw com::Error(com::Error::kDatabase, what, "ado.sqlite"); }
 
@@ -109,7 +98,7 @@ bool isDateType(const std::string& decl) {
 // byte size the server gives the type.
 long sizeOfType(const std::string& declared) {
     std::string d;
-    for (char c : lower(declared))
+    for (char c : Lower(declared))
         if (c != '"' && c != '[' && c != ']' && c != '`') d += c;
     const size_t paren = d.find('(');
     std::string base = d.substr(0, paren);
@@ -239,7 +228,7 @@ void SqliteDriver::fail(const std::string& context) const {
 fs::path SqliteDriver::catalogFile(const std::string& catalog) const {
     if (catalog.empty() || catalog.find_first_of("/\\") != std::string::npos || catalog == "." || catalog == "..")
         return {};
-    const fs::path exact = folder_ / (lower(catalog) + ".db");
+    const fs::path exact = folder_ / (Lower(catalog) + ".db");
     const fs::path found = sys::ResolveCase(exact);
     std::error_code ec;
     return fs::is_regular_file(found, ec) ? found : fs::path();
@@ -271,7 +260,7 @@ void SqliteDriver::create(const ConnectionString& cs) {
     if (!catalogFile(catalog).empty()) return;
     if (catalog.find_first_of("/\\") != std::string::npos || catalog == "." || catalog == "..")
         error("'" + catalog + "' is no catalog name.");
-    const fs::path file = folder_ / (lower(catalog) + ".db");
+    const fs::path file = folder_ / (Lower(catalog) + ".db");
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     std::string msg = rc == SQLITE_OK ? std::string() : (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
@@ -323,7 +312,7 @@ void SqliteDriver::exec(const std::string& sql) {
 }
 
 void SqliteDriver::registerFunctions(const std::string& schema) {
-    const std::string s = quoteName(schema);
+    const std::string s = QuoteName(schema);
     Stmt check;
     if (sqlite3_prepare_v2(db_, ("SELECT 1 FROM " + s + ".sqlite_master WHERE type = 'table' AND name = 'nq_function'").c_str(),
                            -1, &check.p, nullptr) != SQLITE_OK)
@@ -342,7 +331,7 @@ void SqliteDriver::registerFunctions(const std::string& schema) {
 }
 
 void SqliteDriver::useCatalog(const std::string& catalog) {
-    if (lower(catalog) == lower(catalog_)) return;
+    if (Lower(catalog) == Lower(catalog_)) return;
     if (inTransaction()) error("The catalog cannot be changed while a transaction is open.");
     openCatalog(catalog);
 }
@@ -350,7 +339,7 @@ void SqliteDriver::useCatalog(const std::string& catalog) {
 void SqliteDriver::attach(const std::vector<std::string>& needed) {
     const int limit = sqlite3_limit(db_, SQLITE_LIMIT_ATTACHED, -1);
     for (const auto& name : needed) {
-        if (name == lower(catalog_)) continue;
+        if (name == Lower(catalog_)) continue;
         auto it = std::find(attached_.begin(), attached_.end(), name);
         if (it != attached_.end()) {
             attached_.splice(attached_.begin(), attached_, it);
@@ -367,11 +356,11 @@ void SqliteDriver::attach(const std::vector<std::string>& needed) {
                 return std::find(needed.begin(), needed.end(), a) == needed.end();
             });
             if (victim == attached_.rend()) error("The statement names more catalogs than can be open at once.");
-            exec("DETACH DATABASE " + quoteName(*victim));
+            exec("DETACH DATABASE " + QuoteName(*victim));
             attached_.erase(std::next(victim).base());
         }
         Stmt st;
-        if (sqlite3_prepare_v2(db_, ("ATTACH DATABASE ?1 AS " + quoteName(name)).c_str(), -1, &st.p, nullptr) != SQLITE_OK)
+        if (sqlite3_prepare_v2(db_, ("ATTACH DATABASE ?1 AS " + QuoteName(name)).c_str(), -1, &st.p, nullptr) != SQLITE_OK)
             fail("");
         const std::string path = file.string();
         sqlite3_bind_text(st.p, 1, path.c_str(), static_cast<int>(path.size()), SQLITE_TRANSIENT);
@@ -382,8 +371,8 @@ void SqliteDriver::attach(const std::vector<std::string>& needed) {
 }
 
 void SqliteDriver::refreshSysDatabases() {
-    const std::string table = std::string("temp.") + quoteName(kSysDatabasesTable);
-    exec("CREATE TEMP TABLE IF NOT EXISTS " + quoteName(kSysDatabasesTable) +
+    const std::string table = std::string("temp.") + QuoteName(kSysDatabasesTable);
+    exec("CREATE TEMP TABLE IF NOT EXISTS " + QuoteName(kSysDatabasesTable) +
          " (name nvarchar(128) COLLATE NOCASE NOT NULL, dbid int NOT NULL)");
     exec("DELETE FROM " + table);
     std::vector<std::string> names;
@@ -417,7 +406,7 @@ std::vector<Result> SqliteDriver::execute(std::string_view sql, const Params& pa
     auto dropTableVariables = [&] {
         if (!db_) return;
         for (const auto& t : tr.tableVariables)
-            sqlite3_exec(db_, ("DROP TABLE IF EXISTS temp." + quoteName(t)).c_str(), nullptr, nullptr, nullptr);
+            sqlite3_exec(db_, ("DROP TABLE IF EXISTS temp." + QuoteName(t)).c_str(), nullptr, nullptr, nullptr);
     };
     try {
         for (const auto& st : tr.statements) {
@@ -462,7 +451,7 @@ Result SqliteDriver::run(const Statement& st, const Params& params, size_t& next
         col.name = name ? name : "";
         col.declaredType = decl ? decl : "";
         col.definedSize = decl ? sizeOfType(decl) : 0;
-        decls.push_back(lower(col.declaredType));
+        decls.push_back(Lower(col.declaredType));
         r.columns.push_back(std::move(col));
     }
     for (;;) {
