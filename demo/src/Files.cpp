@@ -5,6 +5,7 @@
 
 #include <nqsys/Sys.h>
 #include <registry/Registry.h>
+#include <xml/Dom.h>
 
 #include <array>
 
@@ -40,20 +41,8 @@ void installPath(const std::string& version, const std::string& folder) {
 
 }  // namespace
 
-std::string XmlEscape(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        default: out += c;
-        }
-    }
-    return out;
+std::string Attr(const char* name, std::string_view value) {
+    return std::string(" ") + name + "=\"" + xml::XmlEscape(value) + "\"";
 }
 
 void WriteRegistry(const fs::path& root) {
@@ -126,9 +115,7 @@ void WriteSystemFiles(const fs::path& root) {
         {"数据库定时备份", "String.XQ.RX.Task.1015", "String.XQ.RX.Task.1016", "按计划备份账套数据库",
          "", "time", "Vestrel.XQ.Admin.BackupJob", {op}},
     };
-    auto a = [](const char* name, std::string_view value) {
-        return std::string(" ") + name + "=\"" + XmlEscape(value) + "\"";
-    };
+    const auto a = Attr;
     std::string src = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<AlertSource>\n";
     int index = 0;
     for (const auto& s : sources) {

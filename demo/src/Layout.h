@@ -71,7 +71,8 @@ void WriteRegistry(const fs::path& root);
 void WriteSystemFiles(const fs::path& root);
 void WriteLogins(const fs::path& root);
 
-std::string XmlEscape(std::string_view text);
+// ' name="value"' with the value escaped, for the XML the layout writes.
+std::string Attr(const char* name, std::string_view value);
 
 // The connection string without its "initial catalog=" segment, as the
 // console stamps it on a schedule.

@@ -158,38 +158,34 @@ std::string whenAttrs(const When& w) {
            "\" minute=\"" + std::to_string(w.minute) + "\"";
 }
 
-std::string attr(const char* name, std::string_view value) {
-    return std::string(" ") + name + "=\"" + XmlEscape(value) + "\"";
-}
-
 // The stored form of a schedule: its AlertSchedule element as the console
 // writes it, without the pending-operation marker.
 std::string scheduleXml(const ScheduleSpec& s, const std::string& name, const std::string& source,
                         const AccountSpec& spec, long year, const std::string& connString) {
     std::string x = "<AlertSchedule";
-    x += attr("name", name);
-    x += attr("source", source);
-    x += attr("state", s.state);
-    x += attr("description", s.description);
-    x += attr("creator", s.creator);
-    x += attr("account", spec.account);
-    x += attr("year", std::to_string(year));
-    x += attr("dbname", spec.catalog);
-    x += attr("DataSource", kDataSourceCode);
-    x += attr("AppServer", kAppServer);
-    x += attr("ConnString", connString);
-    x += attr("bInPortal", "1");
-    x += attr("LogDate", s.logDate);
+    x += Attr("name", name);
+    x += Attr("source", source);
+    x += Attr("state", s.state);
+    x += Attr("description", s.description);
+    x += Attr("creator", s.creator);
+    x += Attr("account", spec.account);
+    x += Attr("year", std::to_string(year));
+    x += Attr("dbname", spec.catalog);
+    x += Attr("DataSource", kDataSourceCode);
+    x += Attr("AppServer", kAppServer);
+    x += Attr("ConnString", connString);
+    x += Attr("bInPortal", "1");
+    x += Attr("LogDate", s.logDate);
     x += ">";
-    x += "<Schedule sequence=\"" + std::to_string(s.sequence) + "\"" + attr("type", s.unit) +
-         attr("interrupted", s.interrupted) + ">";
+    x += "<Schedule sequence=\"" + std::to_string(s.sequence) + "\"" + Attr("type", s.unit) +
+         Attr("interrupted", s.interrupted) + ">";
     x += "<Next " + whenAttrs(s.next) + "/><Prev " + whenAttrs(s.prev) + "/></Schedule>";
     if (s.notify) {
-        x += std::string("<Notify") + attr("mail", s.mail) + attr("sms", s.sms) +
-             attr("infocenter", s.infocenter) + ">";
+        x += std::string("<Notify") + Attr("mail", s.mail) + Attr("sms", s.sms) +
+             Attr("infocenter", s.infocenter) + ">";
         for (const auto& o : s.objects) {
-            x += "<Object" + attr("type", o.type) + attr("ids", o.ids) + attr("all", o.all);
-            if (o.groupIds) x += attr("GroupIDs", o.groupIds) + attr("ExUserIDs", o.exUserIds);
+            x += "<Object" + Attr("type", o.type) + Attr("ids", o.ids) + Attr("all", o.all);
+            if (o.groupIds) x += Attr("GroupIDs", o.groupIds) + Attr("ExUserIDs", o.exUserIds);
             x += "/>";
         }
         x += "</Notify>";
@@ -249,17 +245,17 @@ std::string copyName(const std::string& base, int k) {
 
 // The result document a run of the schedule left in the log.
 std::string alertResult(const ScheduleSpec& s, const std::string& name, int variant) {
-    std::string x = "<alert" + attr("name", name);
+    std::string x = "<alert" + Attr("name", name);
     if (variant % 11 == 7) {
-        x += attr("success", "失败") + attr("description", "执行失败：无法连接数据库服务器 NQ-DBSRV") + "/>";
+        x += Attr("success", "失败") + Attr("description", "执行失败：无法连接数据库服务器 NQ-DBSRV") + "/>";
         return x;
     }
-    x += attr("success", "成功") + attr("description", s.result) + ">";
+    x += Attr("success", "成功") + Attr("description", s.result) + ">";
     if (s.notify) {
-        if (std::string_view(s.mail) == "checked") x += "<mail" + attr("description", "已发送邮件 3 封") + "/>";
-        if (std::string_view(s.sms) == "checked") x += "<sms" + attr("description", "已发送短信 2 条") + "/>";
+        if (std::string_view(s.mail) == "checked") x += "<mail" + Attr("description", "已发送邮件 3 封") + "/>";
+        if (std::string_view(s.sms) == "checked") x += "<sms" + Attr("description", "已发送短信 2 条") + "/>";
         if (std::string_view(s.infocenter) == "checked")
-            x += "<infocenter" + attr("description", "已发送到消息中心") + "/>";
+            x += "<infocenter" + Attr("description", "已发送到消息中心") + "/>";
     }
     x += "</alert>";
     return x;
