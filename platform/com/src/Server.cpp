@@ -134,9 +134,14 @@ void ServerModule::Unregister() const {
     }
 }
 
-HRESULT ServerModule::DllRegisterServer() noexcept {
+namespace {
+
+// An export's body: no exception leaves it, and the failure's description
+// stays for the set-up call that only gets the status back.
+template <class Step>
+HRESULT Guarded(Step step) noexcept {
     try {
-        Register();
+        step();
         return S_OK;
     } catch (const std::exception& e) {
         gLastServerError = e.what();
@@ -146,16 +151,14 @@ HRESULT ServerModule::DllRegisterServer() noexcept {
     return SELFREG_E_CLASS;
 }
 
+}  // namespace
+
+HRESULT ServerModule::DllRegisterServer() noexcept {
+    return Guarded([this] { Register(); });
+}
+
 HRESULT ServerModule::DllUnregisterServer() noexcept {
-    try {
-        Unregister();
-        return S_OK;
-    } catch (const std::exception& e) {
-        gLastServerError = e.what();
-    } catch (...) {
-        gLastServerError = "unknown failure";
-    }
-    return SELFREG_E_CLASS;
+    return Guarded([this] { Unregister(); });
 }
 
 HRESULT ServerModule::DllGetClassObject(const char* clsid, ObjectPtr* factory) noexcept {
