@@ -344,7 +344,13 @@ bool FormWindow::handleKeyRelease(QObject* watched, QEvent* event) {
     // The key hook sees the key before the control does, once per key.
     if (!key->isAutoRepeat()) {
         const int code = WindowsKeyCode(key->key(), key->modifiers());
-        if (code) form_->userKeyUp(code, ShiftState(key->modifiers()));
+        // A modifier's own release reports the state after it, as the
+        // platform's key-up does (Ctrl released: shift state without Ctrl).
+        Qt::KeyboardModifiers mods = key->modifiers();
+        if (key->key() == Qt::Key_Shift) mods &= ~Qt::ShiftModifier;
+        if (key->key() == Qt::Key_Control) mods &= ~Qt::ControlModifier;
+        if (key->key() == Qt::Key_Alt) mods &= ~Qt::AltModifier;
+        if (code) form_->userKeyUp(code, ShiftState(mods));
     }
     if (!self) return true;
     if (target) {
@@ -352,6 +358,8 @@ bool FormWindow::handleKeyRelease(QObject* watched, QEvent* event) {
         QCoreApplication::sendEvent(target, event);
         if (self) resending_ = outer;
     }
+    // Accepted, so that Qt does not hand the original on to the parents.
+    event->accept();
     return true;
 }
 

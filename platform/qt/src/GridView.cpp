@@ -55,7 +55,9 @@ public:
         table_->verticalHeader()->setVisible(false);
         table_->verticalHeader()->setDefaultSectionSize(18);
         table_->horizontalHeader()->setHighlightSections(false);
-        table_->horizontalHeader()->setSectionsClickable(true);
+        // A header click would select the column on Qt's own; only its
+        // double click counts (row activation of row 0).
+        table_->horizontalHeader()->setSectionsClickable(false);
         table_->horizontalHeader()->setStretchLastSection(false);
         table_->setWordWrap(false);
         setWidget(table_);

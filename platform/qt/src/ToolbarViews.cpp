@@ -48,12 +48,23 @@ public:
     void imagesChanged() override { refresh(); }
 
 protected:
+    // The band's height decides the images' size: captions stay readable
+    // below them (a 600-twip band, 40 pixels, gets 16-pixel images).
+    void fitIcons() {
+        if (!control_) return;
+        const int text = bar_->fontMetrics().height();
+        const int room = Px(control_->height()) - text - 10;
+        const int size = room >= 32 ? 32 : room >= 24 ? 24 : 16;
+        if (bar_->iconSize().height() != size) bar_->setIconSize(QSize(size, size));
+    }
+
     virtual std::vector<Entry> entries() const = 0;
     virtual bool hasImages() const = 0;
     virtual void clicked(size_t index) = 0;
 
     void refresh() override {
         if (!control_) return;
+        fitIcons();
         apply(entries());
     }
 
@@ -132,6 +143,7 @@ protected:
             case forms::Property::Items:
             case forms::Property::Item:
             case forms::Property::Binding: refresh(); break;
+            case forms::Property::Geometry: fitIcons(); break;
             default: break;
         }
     }
@@ -162,6 +174,7 @@ protected:
             case forms::Property::Items:
             case forms::Property::Binding:
             case forms::Property::Style: refresh(); break;
+            case forms::Property::Geometry: fitIcons(); break;
             default: break;
         }
     }
