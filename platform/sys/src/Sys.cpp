@@ -10,6 +10,7 @@
 #include <ctime>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <link.h>
 #include <mutex>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -52,8 +53,17 @@ fs::path RegistryFile() { return MachineRoot() / "registry.reg"; }
 
 fs::path LibraryFolder(const void* address) {
     Dl_info info{};
-    if (dladdr(address, &info) == 0 || !info.dli_fname) return fs::current_path();
+    link_map* map = nullptr;
+    if (dladdr1(address, &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) == 0 || !info.dli_fname)
+        return fs::current_path();
     std::error_code ec;
+    // The program itself is known only by the name it was started with (a
+    // bare name found along PATH, or relative to a folder since left): its
+    // file is the one the kernel names.
+    if (map && map->l_name && !*map->l_name) {
+        fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+        if (!ec) return exe.parent_path();
+    }
     fs::path p = fs::canonical(fs::path(info.dli_fname), ec);
     if (ec) p = fs::path(info.dli_fname);
     return p.parent_path();

@@ -4,10 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
+
+void ProgramAnchor() {}
 
 TEST(Sys, FoldersFollowTheRoot) {
     support::TempRoot root;
@@ -29,6 +37,70 @@ TEST(Sys, LanguageIds) {
     const Case cases[] = {{"zh_CN.UTF-8", 0x0804}, {"zh-TW", 0x0404}, {"en_US.utf8", 0x0409},
                           {"C", 0x0409}, {"zh", 0x0804}, {"xx_YY", 0x0409}};
     for (const auto& c : cases) EXPECT_EQ(sys::LangIDFromLocale(c.locale), c.id) << c.locale;
+}
+
+// LC_ALL before LC_MESSAGES before LANG, as the C library reads them.
+TEST(Sys, SystemLanguageFromTheEnvironment) {
+    const char* names[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+    std::vector<std::optional<std::string>> saved;
+    for (const char* n : names) saved.push_back(std::getenv(n) ? std::optional<std::string>(std::getenv(n)) : std::nullopt);
+    struct Case { const char* all; const char* messages; const char* lang; unsigned short id; };
+    const Case cases[] = {
+        {nullptr, nullptr, "zh_CN.UTF-8", 0x0804},
+        {"en_US.UTF-8", nullptr, "zh_CN.UTF-8", 0x0409},
+        {nullptr, "zh_TW.UTF-8", "en_US.UTF-8", 0x0404},
+        {"", "", "zh_HK", 0x0c04},
+        {nullptr, nullptr, nullptr, 0x0409},
+    };
+    for (const auto& c : cases) {
+        const char* values[] = {c.all, c.messages, c.lang};
+        for (int i = 0; i < 3; ++i) {
+            if (values[i]) setenv(names[i], values[i], 1);
+            else unsetenv(names[i]);
+        }
+        EXPECT_EQ(sys::SystemDefaultLangID(), c.id) << (c.all ? c.all : "-") << " " << (c.lang ? c.lang : "-");
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (saved[static_cast<size_t>(i)]) setenv(names[i], saved[static_cast<size_t>(i)]->c_str(), 1);
+        else unsetenv(names[i]);
+    }
+}
+
+// Run as the child of LibraryFolderOfAProgramStartedByName: writes the folder
+// of this program's own code into the file NQ_SYS_PROBE_OUT names.
+TEST(SysProbe, WritesTheProgramFolder) {
+    const char* out = std::getenv("NQ_SYS_PROBE_OUT");
+    if (!out) GTEST_SKIP() << "runs only as a child of the library folder test";
+    std::ofstream(out) << sys::LibraryFolder(reinterpret_cast<const void*>(&ProgramAnchor)).string();
+}
+
+TEST(Sys, LibraryFolderOfAProgramStartedByName) {
+    support::TempRoot root;
+    const fs::path exe = fs::read_symlink("/proc/self/exe");
+    // The system layer's code lies in its library.
+    EXPECT_TRUE(fs::exists(sys::LibraryFolder(reinterpret_cast<const void*>(&sys::Now)) / "libnq_sys.so"));
+    EXPECT_EQ(sys::LibraryFolder(reinterpret_cast<const void*>(&ProgramAnchor)), exe.parent_path());
+
+    // This program again, started by its bare name (as along PATH) in another folder.
+    const fs::path out = root.path() / "folder.txt";
+    std::vector<std::string> env = {"NQ_SYS_PROBE_OUT=" + out.string()};
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string name = exe.filename().string(), filter = "--gtest_filter=SysProbe.*";
+    char* argv[] = {name.data(), filter.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, root.path().c_str());
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ASSERT_EQ(rc, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(sys::ReadFile(out), exe.parent_path().string());
 }
 
 TEST(Sys, ResolveCaseFindsTheExistingSpelling) {
