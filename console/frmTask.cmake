@@ -22,6 +22,7 @@ if(TARGET ${NQ_CONSOLE_TESTS})
   endforeach()
 
   if(TARGET nq_qt AND EXISTS ${CMAKE_CURRENT_LIST_DIR}/tests/frmTaskQtTests.cpp)
+    find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
     nq_test(nq_console_qt_tests
       SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/frmTaskQtTests.cpp
       LINKS nq_console nq_qt nq_ado nq_registry nq_sys nq_forms nq_demo nq_test_support Qt6::Test)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the project, lays out the demo machine root when it is missing and
-# starts a host on it. Usage: scripts/run.sh [host] [host options...]
+# starts a host on it: by default the alert console.
+# Usage: scripts/run.sh [host] [host options...]   e.g. scripts/run.sh --portal
 # Without a display the host runs offscreen and saves a screenshot instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,12 +17,15 @@ if [ ! -f "$NQ_ROOT/registry.reg" ]; then
   "$BUILD/bin/nq-demo" --root "$NQ_ROOT"
 fi
 
-host="${1:-}"
-if [ -z "$host" ]; then
-  echo "run: demo root ready in $NQ_ROOT"
-  exit 0
+host=alert-console
+if [ $# -gt 0 ] && [ "${1#-}" = "$1" ]; then
+  host="$1"
+  shift
 fi
-shift
+if [ ! -x "$BUILD/bin/$host" ]; then
+  echo "run: demo root ready in $NQ_ROOT; no host program $BUILD/bin/$host" >&2
+  exit 1
+fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   shot="$PWD/$BUILD/$host.png"
   echo "run: no display; running $host offscreen, screenshot in $shot"

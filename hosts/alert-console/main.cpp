@@ -1,0 +1,216 @@
+// alert-console: the host of the alert console. It reads a login file,
+// offers the suite's services, registers the console's library and creates
+// "Task.clsTask" by its ProgID, then opens the console: as a modal window,
+// or inside a minimal portal window with --portal.
+//
+//   alert-console [--root DIR] [--login FILE] [--portal] [--screenshot FILE]
+
+#include <console/Task.h>
+#include <hostkit/Help.h>
+#include <hostkit/Services.h>
+#include <suite/LoginContext.h>
+#include <suite/Portal.h>
+
+#include <com/Objects.h>
+#include <com/Server.h>
+#include <forms/Forms.h>
+#include <nqsys/Sys.h>
+#include <qtui/Application.h>
+#include <qtui/FormWindow.h>
+#include <qtui/QtWindowSystem.h>
+
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cstdlib>
+#include <functional>
+#include <vector>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: alert-console [--root DIR] [--login FILE] [--portal] [--screenshot FILE]\n"
+    "  --root DIR         the machine root (default: $NQ_ROOT, else the build tree's root/)\n"
+    "  --login FILE       the login file (default: <root>/logins/demo.login)\n"
+    "  --portal           open the console inside a portal window\n"
+    "  --screenshot FILE  save the window as a PNG once it is shown, then close it\n";
+
+struct Options {
+    fs::path root;
+    fs::path login;
+    bool portal = false;
+    fs::path screenshot;
+};
+
+// Returns false (after saying why) for arguments it does not understand.
+bool Parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](fs::path& into) {
+            if (i + 1 >= argc) return false;
+            into = argv[++i];
+            return true;
+        };
+        if (a == "--root") {
+            if (!value(o.root)) return false;
+        } else if (a == "--login") {
+            if (!value(o.login)) return false;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return false;
+        } else if (a == "--portal") {
+            o.portal = true;
+        } else if (a == "--help" || a == "-h") {
+            std::cout << kUsage;
+            std::exit(0);
+        } else {
+            std::cerr << "alert-console: unknown argument '" << a << "'\n" << kUsage;
+            return false;
+        }
+    }
+    return true;
+}
+
+// The console's library sits in lib/ beside this program's bin/.
+fs::path ConsoleLibrary() {
+    const fs::path bin = sys::LibraryFolder(reinterpret_cast<const void*>(&ConsoleLibrary));
+    for (const fs::path& candidate : {bin.parent_path() / "lib" / "libnerrivan.so", bin / "libnerrivan.so"}) {
+        if (fs::exists(candidate)) return candidate;
+    }
+    return bin.parent_path() / "lib" / "libnerrivan.so";
+}
+
+// Opens every tree of the window, so that the picture shows what it holds
+// (the window itself starts with its trees collapsed).
+void ExpandTrees(forms::Form& form) {
+    for (forms::Control* c : form.controls()) {
+        if (c->kind() != forms::ControlKind::TreeView) continue;
+        auto* tree = static_cast<forms::TreeView*>(c);
+        for (int i = 1; i <= tree->count(); ++i) tree->item(i).setExpanded(true);
+    }
+}
+
+// Takes the picture once the window is up and laid out, then closes it, so
+// that a host without a display ends by itself.
+void ScreenshotOnShow(qtui::QtWindowSystem& system, const fs::path& file, forms::Form* target, bool& taken,
+                      std::function<std::vector<forms::Form*>()> hostedForms = {}) {
+    system.setShownHook([&system, file, target, &taken, hostedForms](forms::Form& form) {
+        if (taken || (target && &form != target)) return;
+        taken = true;
+        forms::Form* shot = target ? target : &form;
+        ExpandTrees(*shot);
+        if (hostedForms) {
+            for (forms::Form* f : hostedForms()) ExpandTrees(*f);
+        }
+        // Let the window finish painting its rows before the picture.
+        QTimer::singleShot(200, [&system, file, shot] {
+            if (qtui::SaveScreenshot(*shot, file.string()))
+                std::cout << "alert-console: screenshot saved to " << file.string() << "\n";
+            else
+                std::cerr << "alert-console: could not write " << file.string() << "\n";
+            system.setShownHook(nullptr);
+            shot->userClose();
+        });
+    });
+}
+
+// Shows the portal's tabs in its window: each hosted window's own Qt window
+// becomes a page of a tab widget filling the portal window.
+class PortalTabs {
+public:
+    PortalTabs(suite::Portal& portal, qtui::QtWindowSystem& system) : portal_(portal), system_(system) {
+        portal_.onTabsChanged = [this] { sync(); };
+    }
+    ~PortalTabs() { portal_.onTabsChanged = nullptr; }
+
+    void sync() {
+        qtui::FormWindow& host = system_.windowFor(portal_.window());
+        if (!tabs_) {
+            tabs_ = new QTabWidget(host.client());
+            auto* layout = new QVBoxLayout(host.client());
+            layout->setContentsMargins(0, 24, 0, 0);
+            layout->addWidget(tabs_);
+        }
+        for (const suite::Portal::Tab& tab : portal_.tabs()) {
+            qtui::FormWindow& page = system_.windowFor(*tab.form);
+            if (tabs_->indexOf(&page) >= 0) continue;
+            tabs_->addTab(&page, QString::fromStdString(tab.form->caption()));
+            tabs_->setCurrentWidget(&page);
+            page.show();
+        }
+    }
+
+private:
+    suite::Portal& portal_;
+    qtui::QtWindowSystem& system_;
+    QTabWidget* tabs_ = nullptr;
+};
+
+int Run(int argc, char** argv) {
+    Options o;
+    if (!Parse(argc, argv, o)) return 2;
+    if (!o.root.empty()) sys::SetMachineRoot(fs::absolute(o.root));
+    const fs::path root = sys::MachineRoot();
+    if (o.login.empty()) o.login = root / "logins" / "demo.login";
+    if (!fs::exists(sys::RegistryFile())) {
+        std::cerr << "alert-console: no machine root at " << root.string()
+                  << " (lay one out with nq-demo --root " << root.string() << ")\n";
+        return 2;
+    }
+
+    std::shared_ptr<suite::LoginContext> login = suite::LoginContext::FromFile(o.login);
+    hostkit::RegisterSuiteServices();
+    com::RegisterServerLibrary(ConsoleLibrary());
+
+    qtui::Application app(argc, argv, "alert-console");
+    // Help files are help folders here: the wrapper turns file and context
+    // into the page that the desktop's browser opens.
+    hostkit::HelpWindowSystem help(app.windowSystem());
+    forms::ScopedWindowSystem helpScope(help);
+
+    auto task = com::CreateObject<console::clsTask>(console::kTaskProgId);
+    bool taken = false;
+
+    if (!o.portal) {
+        if (!o.screenshot.empty()) ScreenshotOnShow(app.windowSystem(), o.screenshot, nullptr, taken);
+        task->Show(login);
+        return o.screenshot.empty() || taken ? 0 : 1;
+    }
+
+    auto portal = std::make_shared<suite::Portal>(login);
+    PortalTabs tabs(*portal, app.windowSystem());
+    if (!o.screenshot.empty()) {
+        ScreenshotOnShow(app.windowSystem(), o.screenshot, &portal->window(), taken, [&portal] {
+            std::vector<forms::Form*> hosted;
+            for (const suite::Portal::Tab& t : portal->tabs()) hosted.push_back(t.form.get());
+            return hosted;
+        });
+    }
+    task->SetBusiness(portal);
+    auto loginable = std::dynamic_pointer_cast<console::ILoginable>(task);
+    loginable->Login();
+    portal->window().Show();
+    loginable->CallFunction("QV01", "预警定时任务", "", "");
+    const int status = app.run();
+    loginable->LogOff();
+    task->SetBusiness(nullptr);
+    return status == 0 && (o.screenshot.empty() || taken) ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const com::Error& e) {
+        std::cerr << "alert-console: " << e.description() << "\n";
+    } catch (const std::exception& e) {
+        std::cerr << "alert-console: " << e.what() << "\n";
+    }
+    return 1;
+}
