@@ -20,6 +20,11 @@ if(TARGET ${NQ_CONSOLE_TESTS})
       target_sources(${NQ_CONSOLE_TESTS} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/tests/${_test})
     endif()
   endforeach()
+  # The portal closes the console through its own CloseForm and when it quits.
+  if(TARGET nq_suite_portal)
+    target_link_libraries(${NQ_CONSOLE_TESTS} PRIVATE nq_suite_portal)
+    target_compile_definitions(${NQ_CONSOLE_TESTS} PRIVATE NQ_HAS_PORTAL=1)
+  endif()
 
   if(TARGET nq_qt AND EXISTS ${CMAKE_CURRENT_LIST_DIR}/tests/frmTaskQtTests.cpp)
     find_package(Qt6 REQUIRED COMPONENTS Widgets Test)

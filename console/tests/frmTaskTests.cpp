@@ -5,6 +5,9 @@
 #include "frmTaskFixture.h"
 
 #include <forms/Forms.h>
+#ifdef NQ_HAS_PORTAL
+#include <suite/Portal.h>
+#endif
 
 #include <algorithm>
 
@@ -435,6 +438,35 @@ TEST_F(TaskSpine, ExitFormAsksAgainWhileChangesAreStillUnsaved) {
         defs::gConfigDirty = false;
     }
 }
+
+#ifdef NQ_HAS_PORTAL
+TEST_F(TaskSpine, InThePortalAFailedSaveKeepsTheConsoleItsTabAndThePortalOpen) {
+    auto portal = std::make_shared<suite::Portal>(login);
+    defs::gBusiness = portal;
+    auto w = Make();
+    std::shared_ptr<forms::Form> form = w;
+    portal->ShowForm(form, "QV", "Task.clsTask", false, true, portal->CreateFormEnv("Task.clsTask", form));
+    ASSERT_TRUE(w->isLoaded());
+    defs::gConfigDirty = true;   // and every save fails
+    msgBox->answers = {1, 1};
+
+    w->DoCommand("exit");              // through the portal's CloseForm
+    EXPECT_TRUE(w->isLoaded());
+    EXPECT_EQ(portal->tabs().size(), 1u);
+    portal->window().userClose();      // the host quitting
+    EXPECT_TRUE(w->isLoaded());
+    EXPECT_TRUE(portal->window().isLoaded());
+    EXPECT_EQ(std::count(w->calls.begin(), w->calls.end(), "SaveConfig"), 2);
+
+    msgBox->answers = {2};             // Cancel closes without saving, and the portal with it
+    portal->window().userClose();
+    EXPECT_FALSE(w->isLoaded());
+    EXPECT_TRUE(portal->tabs().empty());
+    EXPECT_FALSE(portal->window().isLoaded());
+    EXPECT_EQ(std::count(w->calls.begin(), w->calls.end(), "SaveConfig"), 2);
+    defs::gConfigDirty = false;
+}
+#endif
 
 TEST_F(TaskSpine, TheSaveThatIsNotAvailableYetKeepsTheWindowOpen) {
     auto w = std::make_shared<frmTask>();
