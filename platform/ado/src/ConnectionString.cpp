@@ -55,6 +55,14 @@ std::string quoteValue(const std::string& v) {
     return out + "\"";
 }
 
+// A value may itself be a connection string (an ODBC string in "Extended
+// Properties"): its secrets are masked as well.
+std::string maskedValue(const std::string& v) {
+    if (v.find('=') == std::string::npos) return v;
+    const std::string inner = MaskConnectionString(v);
+    return inner.find("***") != std::string::npos ? inner : v;
+}
+
 }  // namespace
 
 ConnectionString::ConnectionString(std::string_view text) {
@@ -139,7 +147,7 @@ std::string ConnectionString::masked() const {
     std::string out;
     for (const auto& [k, v] : entries_) {
         if (!out.empty()) out += ';';
-        out += k + "=" + (isSecretKey(k) ? std::string("***") : quoteValue(v));
+        out += k + "=" + (isSecretKey(k) ? std::string("***") : quoteValue(maskedValue(v)));
     }
     return out;
 }

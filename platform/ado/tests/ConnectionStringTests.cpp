@@ -89,6 +89,10 @@ TEST(ConnectionString, MaskingHidesEverySecret) {
         {"Jet OLEDB:Database Password=s3cret;x=1", "Jet OLEDB:Database Password=***;x=1"},
         {"password=\"a;s3cret\";x=1", "password=***;x=1"},
         {"password=;x=1", "password=***;x=1"},
+        // A connection string inside a value.
+        {"Provider=MSDASQL;Extended Properties=\"DSN=x;UID=sa;PWD=s3cret\"",
+         "Provider=MSDASQL;Extended Properties=\"DSN=x;UID=sa;PWD=***\""},
+        {"Extended Properties=\"a=b;c= d\";x=1", "Extended Properties=\"a=b;c= d\";x=1"},
         // Not parseable: masked all the same.
         {"junk;password=s3cret;more junk", "junk;password=***;more junk"},
         {"junk;password=\"a;s3cret;x=1", "junk;password=***"},
