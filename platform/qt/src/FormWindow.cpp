@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -281,7 +282,8 @@ void FormWindow::present() {
         case forms::WindowState::Minimized: showMinimized(); break;
         case forms::WindowState::Normal: show(); break;
     }
-    raise();
+    // The offscreen platform has no stacking; it would only complain.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) raise();
     activateWindow();
 }
 

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QPointer>
 #include <QMenuBar>
 #include <QTableWidget>
 #include <QToolBar>
@@ -421,6 +422,49 @@ TEST_F(FormWindowTest, ModelChangesUpdateTheWidgets) {
     }
 }
 
+TEST_F(FormWindowTest, ControlsAddedOrRemovedWhileShownGetOrLoseTheirWidgets) {
+    auto extra = std::make_unique<forms::Label>(form_, "Extra", "新增标签");
+    extra->move(150, 150, 1500, 300);
+    window_->flush();
+    auto* label = widget<QLabel>("Extra");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("新增标签"));
+    EXPECT_EQ(label->geometry(), QRect(10, 10, 100, 20));
+    QPointer<QWidget> gone(label);
+    extra.reset();
+    EXPECT_EQ(window_->widgetFor("Extra"), nullptr);
+    qtui::test::DrainDeletes();
+    EXPECT_TRUE(gone.isNull());
+}
+
+TEST_F(FormWindowTest, HandlersMayChangeWhatTheirOwnClickCameFrom) {
+    // The clicked button goes away inside its own click.
+    form_.ZRTlbar.ButtonClick = [this](forms::ToolbarButton&, const std::string& key) {
+        form_.log.push_back("clicked " + key);
+        form_.Tlbar.remove(form_.Tlbar.button(key).index());
+        form_.ZRTlbar.refresh();
+    };
+    QTest::mouseClick(window_->toolButton(form_.ZRTlbar, "exit"), Qt::LeftButton);
+    QTest::mouseClick(window_->toolButton(form_.ZRTlbar, "print"), Qt::LeftButton);
+    qtui::test::DrainDeletes();
+    EXPECT_THAT(form_.log, ElementsAre("clicked exit", "clicked print"));
+    EXPECT_EQ(window_->toolButton(form_.ZRTlbar, "exit"), nullptr);
+    EXPECT_EQ(qobject_cast<QToolButton*>(window_->toolButton(form_.ZRTlbar, "preview"))->text(), QStringLiteral("预览"));
+
+    // The menu hides itself from its own item's click.
+    window_->flush();
+    form_.mPrint.Click = [this] { form_.mFile.setVisible(false); };
+    QMenuBar* bar = window_->menuBar();
+    QAction* file = window_->menuAction(form_.mFile);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file).center());
+    QMenu* menu = file->menu();
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(window_->menuAction(form_.mPrint)).center());
+    qtui::test::DrainDeletes();
+    window_->flush();
+    EXPECT_EQ(window_->menuAction(form_.mFile), nullptr);
+    EXPECT_EQ(bar->actions().size(), 2);
+}
+
 TEST_F(FormWindowTest, UserResizeReachesTheFormsResize) {
     window_->resize(700, 500);
     const QSize client = window_->client()->size();
@@ -496,6 +540,23 @@ TEST_F(FormWindowTest, ScreenshotShowsTheWindowWithItsChineseTexts) {
     EXPECT_GT(DarkPixels(image, window_->widgetFor("SourceTree")->geometry().translated(client)), 50) << "tree texts";
     EXPECT_GT(DarkPixels(image, window_->widgetFor("StatusBar")->geometry().translated(client)), 50) << "panels";
     EXPECT_GT(DarkPixels(image, QRect(QPoint(0, 0), window_->menuBar()->size())), 20) << "menu bar";
+}
+
+TEST(FormWindowLifetime, FormDestroyedWhileShownTakesItsWindowAlong) {
+    qtui::QtWindowSystem system;
+    forms::ScopedWindowSystem scope(system);
+    QPointer<qtui::FormWindow> window;
+    {
+        DemoForm form;
+        form.Show();
+        window = qtui::FormWindow::Find(form);
+        ASSERT_FALSE(window.isNull());
+        EXPECT_TRUE(window->isVisible());
+    }
+    EXPECT_TRUE(window.isNull() || !window->isVisible());
+    qtui::test::DrainDeletes();
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(system.shownCount(), 0);
 }
 
 TEST(Screenshot, FormWithoutWindowIsRenderedIntoATemporaryOne) {
