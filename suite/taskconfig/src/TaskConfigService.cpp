@@ -141,7 +141,6 @@ long CountOf(ado::Connection& conn, const std::string& sql, const ado::Params& p
 
 void ApplyChanges(ado::Connection& conn, const xml::Document& doc, LoginContext& login) {
     const std::string account = login.cAcc_Id();
-    const std::string year = std::to_string(login.cIYear());
     std::map<std::string, std::vector<xml::Node>> marked;
     for (const xml::Node& el : doc.selectNodes("//AlertSchedule")) {
         std::string op = attribute(el, "operate");
@@ -151,13 +150,13 @@ void ApplyChanges(ado::Connection& conn, const xml::Document& doc, LoginContext&
         }
     }
 
-    // Stored schedules are those of the login's account and year: a change
-    // never reaches a schedule the login was not given.
-    const std::string kStored = " from xqtaskconfig where name = ? and account = ? and [year] = ?";
+    // Stored schedules are those of the login's account: a change never
+    // reaches a schedule the login was not given.
+    const std::string kStored = " from xqtaskconfig where name = ? and account = ?";
     for (const xml::Node& el : marked["DELETE"]) {
         std::string name = attribute(el, "name");
         long affected = 0;
-        conn.execute("delete" + kStored, {name, account, year}, ado::CursorType::ForwardOnly, &affected);
+        conn.execute("delete" + kStored, {name, account}, ado::CursorType::ForwardOnly, &affected);
         if (affected < 1) throw Refusal{"the schedule '" + name + "' to delete is not stored"};
     }
     for (const xml::Node& el : marked["UPDATE"]) {
@@ -165,9 +164,9 @@ void ApplyChanges(ado::Connection& conn, const xml::Document& doc, LoginContext&
         long affected = 0;
         conn.execute(
             "update xqtaskconfig set sourcekey = ?, state = ?, creator = ?, description = ?, "
-            "account = ?, [year] = ?, dbname = ?, content = ? where name = ? and account = ? and [year] = ?",
+            "account = ?, [year] = ?, dbname = ?, content = ? where name = ? and account = ?",
             {r.source, r.state, r.creator, r.description, r.account, r.year, r.dbname, r.content, r.name,
-             account, year},
+             account},
             ado::CursorType::ForwardOnly, &affected);
         if (affected < 1) throw Refusal{"the schedule '" + r.name + "' to update is not stored"};
     }
@@ -241,9 +240,10 @@ void DatabaseTaskConfigService::GetConfigXml(LoginContextPtr& login, std::string
     ado::Connection conn;
     conn.open(l.ZrDbName());
     EnsureScheduleColumns(conn);
-    ado::Recordset rs = conn.execute(std::string(kScheduleColumns) +
-                                         " where account = ? and [year] = ? order by name",
-                                     {l.cAcc_Id(), std::to_string(l.cIYear())});
+    // Every year of the account: the editor gives a new schedule the
+    // account's begin year, not the login year, and it must come back.
+    ado::Recordset rs = conn.execute(std::string(kScheduleColumns) + " where account = ? order by name",
+                                     {l.cAcc_Id()});
     xml = ScheduleDocument(rs);
     rs.close();
     conn.close();

@@ -85,6 +85,16 @@ protected:
         return doc;
     }
 
+    // A schedule of another account stored in the same table; its name.
+    std::string storeForeignSchedule() {
+        const std::string name = "别的账套的计划";
+        onAccountDb(
+            "insert into xqtaskconfig (name, sourcekey, state, creator, description, account, [year], dbname, "
+            "content) values (?, 'S', '启动', 'u', 'foreign', '009', ?, 'db', NULL)",
+            {name, std::to_string(demo::kYear)});
+        return name;
+    }
+
     bool save(xml::Document& doc) {
         std::string text = doc.xml();
         bool ok = true;
@@ -195,22 +205,23 @@ TEST_F(SourceRows, ObjectTypesInTheirOrderWithIndexFromZero) {
 
 // --- delivery --------------------------------------------------------------
 
-TEST_F(TaskConfig, DeliversTheLoginsScheduleMarkedNone) {
-    ado::Recordset mine = onAccountDb("select count(*) from xqtaskconfig where account = ? and [year] = ?",
-                                      {demo::kAccount, std::to_string(demo::kYear)});
+TEST_F(TaskConfig, DeliversTheAccountsSchedulesOfEveryYearMarkedNone) {
+    const std::string foreign = storeForeignSchedule();
+    ado::Recordset mine = onAccountDb("select count(*) from xqtaskconfig where account = ?", {demo::kAccount});
     long stored = mine.field(0L).value().toLong();
     ASSERT_GT(stored, 0);
-    ado::Recordset all = onAccountDb("select count(*) from xqtaskconfig");
-    ASSERT_GT(all.field(0L).value().toLong(), stored) << "the demo holds schedules of another year";
 
     xml::Document doc = configDocument();
     auto schedules = doc.selectNodes("//AlertSchedule");
     EXPECT_EQ(static_cast<long>(schedules.size()), stored);
+    bool otherYear = false;
     for (const auto& s : schedules) {
         EXPECT_EQ(attr(s, "operate"), "NONE");
         EXPECT_EQ(attr(s, "account"), demo::kAccount);
-        EXPECT_EQ(attr(s, "year"), std::to_string(demo::kYear));
+        if (attr(s, "year") != std::to_string(demo::kYear)) otherYear = true;
     }
+    EXPECT_TRUE(otherYear) << "the demo holds a schedule of the year before";
+    EXPECT_FALSE(schedule(doc, foreign));
 }
 
 TEST_F(TaskConfig, ColumnsWinAndARowWithoutContentStillReads) {
@@ -289,6 +300,32 @@ TEST_F(TaskConfig, RoundTripAppliesMarkersAndReloadsWithoutThem) {
     EXPECT_EQ(rs.field("state").value().toText(), newState);
 }
 
+// The editor gives a new schedule the login's begin year, which need not be
+// the login year: the schedule still belongs to the login and comes back.
+TEST_F(TaskConfig, AScheduleOfAnotherYearOfTheAccountComesBackAfterTheSave) {
+    ASSERT_NE(login->cBeginYear(), login->cIYear()) << "the demo login starts its account a year earlier";
+    xml::Document doc = configDocument();
+    xml::Node added = newSchedule(doc, "期初年度的计划", "ADD");
+    added.setAttribute("year", std::to_string(login->cBeginYear()));
+    ASSERT_TRUE(save(doc)) << service.refusal();
+
+    xml::Document again = configDocument();
+    xml::Node back = schedule(again, "期初年度的计划");
+    ASSERT_TRUE(back) << again.xml();
+    EXPECT_EQ(attr(back, "year"), std::to_string(login->cBeginYear()));
+    EXPECT_EQ(attr(back, "operate"), "NONE");
+
+    back.setAttribute("state", "停止");
+    back.setAttribute("operate", "UPDATE");
+    ASSERT_TRUE(save(again)) << service.refusal();
+    EXPECT_EQ(attr(schedule(configDocument(), "期初年度的计划"), "state"), "停止");
+
+    xml::Document third = configDocument();
+    schedule(third, "期初年度的计划").setAttribute("operate", "DELETE");
+    ASSERT_TRUE(save(third)) << service.refusal();
+    EXPECT_FALSE(schedule(configDocument(), "期初年度的计划"));
+}
+
 TEST_F(TaskConfig, DeleteComesBeforeAddWhateverTheDocumentOrder) {
     xml::Document doc = configDocument();
     xml::Node first = doc.selectNodes("//AlertSchedule").at(0);
@@ -306,7 +343,7 @@ TEST_F(TaskConfig, DeleteComesBeforeAddWhateverTheDocumentOrder) {
 struct RefusedCase {
     const char* name;
     // Marks a change that cannot be applied in the delivered document.
-    void (*spoil)(xml::Document& doc, const std::string& storedName, const std::string& otherYearName);
+    void (*spoil)(xml::Document& doc, const std::string& storedName, const std::string& foreignName);
     const char* reason;  // part of the refusal
 };
 void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
@@ -315,10 +352,7 @@ void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
 class RefusedSave : public TaskConfig, public ::testing::WithParamInterface<RefusedCase> {};
 
 TEST_P(RefusedSave, StoresNothing) {
-    ado::Recordset other = onAccountDb("select name from xqtaskconfig where [year] <> ?",
-                                       {std::to_string(demo::kYear)});
-    ASSERT_FALSE(other.eof());
-    const std::string otherYearName = other.field(0L).value().toText();
+    const std::string foreignName = storeForeignSchedule();
 
     xml::Document doc = configDocument();
     auto schedules = doc.selectNodes("//AlertSchedule");
@@ -327,7 +361,7 @@ TEST_P(RefusedSave, StoresNothing) {
     // Changes that alone would be applied, so that a partial save shows.
     schedules[0].setAttribute("operate", "DELETE");
     newSchedule(doc, "可以保存的计划", "ADD");
-    GetParam().spoil(doc, storedName, otherYearName);
+    GetParam().spoil(doc, storedName, foreignName);
 
     const auto before = storedRows();
     EXPECT_FALSE(save(doc));
@@ -343,7 +377,7 @@ INSTANTIATE_TEST_SUITE_P(
                         newSchedule(d, stored, "ADD");
                     },
                     "stored already"},
-        RefusedCase{"AddOfANameOfAnotherYear",
+        RefusedCase{"AddOfANameOfAnotherAccount",
                     [](xml::Document& d, const std::string&, const std::string& other) {
                         newSchedule(d, other, "ADD");
                     },
@@ -364,11 +398,16 @@ INSTANTIATE_TEST_SUITE_P(
                         newSchedule(d, "从未保存", "DELETE");
                     },
                     "to delete is not stored"},
-        RefusedCase{"DeleteOfARowOfAnotherYear",
+        RefusedCase{"DeleteOfARowOfAnotherAccount",
                     [](xml::Document& d, const std::string&, const std::string& other) {
                         newSchedule(d, other, "DELETE");
                     },
                     "to delete is not stored"},
+        RefusedCase{"UpdateOfARowOfAnotherAccount",
+                    [](xml::Document& d, const std::string&, const std::string& other) {
+                        newSchedule(d, other, "UPDATE");
+                    },
+                    "to update is not stored"},
         RefusedCase{"UpdateAfterDeleteOfTheSameRow",
                     [](xml::Document& d, const std::string& stored, const std::string&) {
                         schedule(d, stored).setAttribute("operate", "DELETE");

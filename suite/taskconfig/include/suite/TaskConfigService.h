@@ -23,7 +23,8 @@ public:
     // The alert sources of the login's language, with their notification
     // object types.
     virtual void GetSourceXml(LoginContextPtr& login, std::string& xml) = 0;
-    // The schedules of the login's account and year, each marked operate="NONE".
+    // The schedules of the login's account, of every year, each marked
+    // operate="NONE".
     virtual void GetConfigXml(LoginContextPtr& login, std::string& xml) = 0;
     // Applies the document's "DELETE", then "UPDATE", then "ADD" schedules;
     // `ok` is false, and nothing is stored, when any of them cannot be applied.
@@ -38,7 +39,7 @@ public:
 // no <Connstring>, fail with com::Error. A save whose changes cannot all be
 // applied (a document that does not parse, a marked schedule without name, a
 // name stored already, an update or delete of a schedule the login's account
-// and year do not hold, a change the database refuses) is rolled back,
+// does not hold, a change the database refuses) is rolled back,
 // reports false and says why in refusal().
 class NQ_SUITE_TASKCONFIG_EXPORT DatabaseTaskConfigService : public TaskConfigService {
 public:
