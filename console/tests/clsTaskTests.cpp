@@ -97,28 +97,32 @@ TEST_F(clsTaskTest, OnlyAWindowUnloadedDuringItsLoadStaysSilent) {
         {"fails otherwise", [](forms::Form&) { throw std::runtime_error("out of range"); }, false, {"out of range"}},
         {"service missing", nullptr, true, {"cannot create object 'Vestrel.XQ.Framework.Resource.ResourceServiceWrapper'"}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        msgBox->boxes.clear();
-        defs::ResetGlobals();
-        onWindowLoad = c.onLoad;
-        if (c.breakResourceService)
-            com::RegisterFactory(suite::kResourceServiceWrapperProgId, []() -> com::ObjectPtr {
-                throw com::Error(com::Error::kCannotCreateObject,
-                                 "cannot create object 'Vestrel.XQ.Framework.Resource.ResourceServiceWrapper'");
-            });
-        NewTask()->Show(MakeLogin());
-        com::RegisterFactory(suite::kResourceServiceWrapperProgId,
-                             Serve(resService, suite::kResourceServiceWrapperProgId));
-        std::vector<std::string> prompts;
-        for (const auto& box : msgBox->boxes) {
-            prompts.push_back(box.prompt);
-            EXPECT_EQ(box.buttons, 0);
-            EXPECT_EQ(box.title, "") << "the start-up failure has no title";
-            EXPECT_EQ(box.helpFile, "");
-            EXPECT_EQ(box.context, 0);
+    // The failure reaches Show from the modal loop or through the portal's ShowForm.
+    for (const bool inPortal : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (inPortal ? ", in the portal" : ", modal"));
+            msgBox->boxes.clear();
+            defs::ResetGlobals();
+            if (inPortal) defs::gBusiness = std::make_shared<FakePortal>(log);
+            onWindowLoad = c.onLoad;
+            if (c.breakResourceService)
+                com::RegisterFactory(suite::kResourceServiceWrapperProgId, []() -> com::ObjectPtr {
+                    throw com::Error(com::Error::kCannotCreateObject,
+                                     "cannot create object 'Vestrel.XQ.Framework.Resource.ResourceServiceWrapper'");
+                });
+            NewTask()->Show(MakeLogin());
+            com::RegisterFactory(suite::kResourceServiceWrapperProgId,
+                                 Serve(resService, suite::kResourceServiceWrapperProgId));
+            std::vector<std::string> prompts;
+            for (const auto& box : msgBox->boxes) {
+                prompts.push_back(box.prompt);
+                EXPECT_EQ(box.buttons, 0);
+                EXPECT_EQ(box.title, "") << "the start-up failure has no title";
+                EXPECT_EQ(box.helpFile, "");
+                EXPECT_EQ(box.context, 0);
+            }
+            EXPECT_EQ(prompts, c.prompts);
         }
-        EXPECT_EQ(prompts, c.prompts);
     }
 }
 
