@@ -15,22 +15,30 @@
 #include <QTreeWidget>
 
 #include <filesystem>
+#include <memory>
 #include <map>
 
 namespace consoletest {
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "nq_console_qt_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        auto* a = new QApplication(argc, argv);
+// One application for the binary, made before the first test and gone after
+// the last (the font caches it holds go with it).
+class QtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        app_ = std::make_unique<QApplication>(argc_, argv_);
         qtui::InstallAppearance();
-        return a;
-    }();
-    return *app;
-}
+    }
+    void TearDown() override { app_.reset(); }
+
+private:
+    int argc_ = 1;
+    char name_[24] = "nq_console_qt_tests";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> app_;
+};
+
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 QTreeWidgetItem* ItemWithText(QTreeWidget& tree, const QString& text) {
     const auto found = tree.findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
@@ -41,7 +49,6 @@ class TaskWindowQt : public TaskWindowTest {
 protected:
     TaskWindowQt() : scope_(qt) {}
 
-    bool appReady_ = (App(), true);   // the window system needs the application first
     qtui::QtWindowSystem qt;
 
 private:

@@ -31,6 +31,8 @@ void PortalWindow::Form_QueryUnload(int& cancel, int) {
     if (!portal_.CloseAll()) cancel = 1;
 }
 
+void PortalWindow::Form_Unload(int&) { portal_.retired_.clear(); }
+
 // ---------------------------------------------------------------- portal
 
 Portal::Portal(LoginContextPtr login) : login_(std::move(login)), window_(*this) {}
@@ -46,7 +48,6 @@ com::ObjectPtr Portal::CreateFormEnv(const std::string& progId, std::shared_ptr<
 void Portal::ShowForm(std::shared_ptr<forms::Form>& form, const std::string& subsysCode, const std::string& progId,
                       bool, bool, const com::ObjectPtr& env) {
     if (!form) throw com::Error(com::Error::kObjectRequired, "Object required");
-    retired_.clear();
     if (!window_.isLoaded()) window_.Show();
     tabs_.push_back(Tab{progId, subsysCode, form, env});
     form->addListener(this);

@@ -50,6 +50,7 @@ public:
 protected:
     void Form_Load() override;
     void Form_QueryUnload(int& cancel, int unloadMode) override;
+    void Form_Unload(int& cancel) override;
 
 private:
     Portal& portal_;
@@ -88,14 +89,16 @@ public:
     std::function<void()> onTabsChanged;
 
 private:
+    friend class PortalWindow;
     void changed(forms::Element& source, const forms::Change& change) override;
     void removeTab(const forms::Form* form);
 
     LoginContextPtr login_;
     PortalWindow window_;
     std::vector<Tab> tabs_;
-    // Windows that left their tab while unloading themselves: released once
-    // their unload has returned, never from inside it.
+    // Windows that left their tab: released when the portal window closes,
+    // never from inside their own unload. A hosted window holds the portal
+    // (its toolbar's portal object), so this also ends that cycle.
     std::vector<std::shared_ptr<forms::Form>> retired_;
 };
 
