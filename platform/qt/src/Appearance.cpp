@@ -1,14 +1,10 @@
 #include <qtui/Appearance.h>
 
 #include <QApplication>
-#include <QFontDatabase>
-#include <QGuiApplication>
-#include <QPalette>
 
 #include <algorithm>
 #include <cctype>
 #include <map>
-#include <mutex>
 
 namespace qtui {
 
@@ -110,12 +106,11 @@ void InstallAppearance() {
     const QStringList fallback{QLatin1String(kCjkFontFamily)};
     for (const char* name : kWindowsFonts) QFont::insertSubstitutions(QString::fromUtf8(name), fallback);
 
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
         QFont font = QApplication::font();
         font.setFamilies({QLatin1String(kCjkFontFamily)});
         font.setPointSizeF(9);
         QApplication::setFont(font);
-        (void)app;
     }
 }
 
