@@ -57,10 +57,6 @@ T& Require(const std::shared_ptr<T>& object) {
     return *object;
 }
 
-}  // namespace defs::text
-
-namespace defs::text {
-
 template <class T>
 T& Require(std::optional<T>& object) {
     if (!object) throw com::Error(kObjectNotSet, "Object variable not set");
