@@ -105,6 +105,15 @@ TEST_F(TaskWindowQt, ClickingASubsystemNodeShowsItsSchedules) {
     EXPECT_EQ(grid->rowCount(), 1);
     EXPECT_TRUE(w->Tlbar.button("add").enabled());
 
+    // F1 on the real window asks the window system for the console's help.
+    forms::SetAppHelpFile("");
+    w->SetHelpFile();
+    QTest::keyClick(window, Qt::Key_F1);
+    QApplication::processEvents();
+    ASSERT_EQ(qt.helpRequests().size(), 1u);
+    EXPECT_EQ(qt.helpRequests()[0].file, (root.path() / "install").string() + "\\Help\\HX_Quo_zh-CN.chm");
+    EXPECT_EQ(qt.helpRequests()[0].context, 28200010);
+
     const std::filesystem::path shots = NQ_SCREENSHOT_DIR;
     std::filesystem::create_directories(shots);
     EXPECT_TRUE(window->grab().save(QString::fromStdString((shots / "frmTask.png").string())));
