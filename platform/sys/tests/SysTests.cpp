@@ -66,41 +66,29 @@ TEST(Sys, SystemLanguageFromTheEnvironment) {
     }
 }
 
-// Run as the child of LibraryFolderOfAProgramStartedByName: writes the folder
-// of this program's own code into the file NQ_SYS_PROBE_OUT names.
-TEST(SysProbe, WritesTheProgramFolder) {
-    const char* out = std::getenv("NQ_SYS_PROBE_OUT");
-    if (!out) GTEST_SKIP() << "runs only as a child of the library folder test";
-    std::ofstream(out) << sys::LibraryFolder(reinterpret_cast<const void*>(&ProgramAnchor)).string();
-}
-
 TEST(Sys, LibraryFolderOfAProgramStartedByName) {
     support::TempRoot root;
     const fs::path exe = fs::read_symlink("/proc/self/exe");
-    // The system layer's code lies in its library.
+    // The system layer's code lies in its library, this test's in its program.
     EXPECT_TRUE(fs::exists(sys::LibraryFolder(reinterpret_cast<const void*>(&sys::Now)) / "libnq_sys.so"));
     EXPECT_EQ(sys::LibraryFolder(reinterpret_cast<const void*>(&ProgramAnchor)), exe.parent_path());
 
-    // This program again, started by its bare name (as along PATH) in another folder.
+    // A program started by its bare name (as along PATH) in another folder.
+    const fs::path probe = NQ_SYS_FOLDER_PROBE;
     const fs::path out = root.path() / "folder.txt";
-    std::vector<std::string> env = {"NQ_SYS_PROBE_OUT=" + out.string()};
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string name = exe.filename().string(), filter = "--gtest_filter=SysProbe.*";
-    char* argv[] = {name.data(), filter.data(), nullptr};
+    std::string name = probe.filename().string(), outArg = out.string();
+    char* argv[] = {name.data(), outArg.data(), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, root.path().c_str());
     pid_t pid = 0;
-    const int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, envp.data());
+    const int rc = posix_spawn(&pid, probe.c_str(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     ASSERT_EQ(rc, 0);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(sys::ReadFile(out), exe.parent_path().string());
+    EXPECT_EQ(sys::ReadFile(out), fs::canonical(probe).parent_path().string());
 }
 
 TEST(Sys, ResolveCaseFindsTheExistingSpelling) {
