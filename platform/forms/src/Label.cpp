@@ -2,6 +2,16 @@
 
 namespace forms {
 
+namespace {
+TextMeasurer& measurer() {
+    static TextMeasurer m;
+    return m;
+}
+}  // namespace
+
+void SetTextMeasurer(TextMeasurer m) { measurer() = std::move(m); }
+const TextMeasurer& CurrentTextMeasurer() { return measurer(); }
+
 Label::Label(Form& form, std::string name, std::string caption)
     : Control(form, std::move(name), ControlKind::Label), caption_(std::move(caption)) {}
 
@@ -10,12 +20,14 @@ Label::~Label() { notifyDestroyed(); }
 void Label::setCaption(std::string caption) {
     if (caption_ == caption) return;
     caption_ = std::move(caption);
+    fitText();   // listeners told of the change see the new size too
     notify(Property::Caption);
 }
 
 void Label::setFont(Font font) {
     if (font_ == font) return;
     font_ = std::move(font);
+    fitText();
     notify(Property::Font);
 }
 
@@ -52,7 +64,16 @@ void Label::setAlignment(Alignment alignment) {
 void Label::setAutoSize(bool autoSize) {
     if (autoSize_ == autoSize) return;
     autoSize_ = autoSize;
+    fitText();
     notify(Property::Style);
+}
+
+void Label::fitText() {
+    if (!autoSize_) return;
+    // A copy: the measurer may be replaced while it runs.
+    const TextMeasurer measure = measurer();
+    if (!measure) return;
+    if (const std::optional<Size> size = measure(font_, caption_)) userMeasured(size->width, size->height);
 }
 
 void Label::userMeasured(int width, int height) {

@@ -374,6 +374,114 @@ TEST_F(FormsTest, LabelsAndCaptionBarCarryTheirTexts) {
     EXPECT_EQ(f.PicTitle.scaleWidth(), 9000 - 60);
 }
 
+// A fixed-width text measurer: 100 twips a character, 20 twips a point.
+class MeasuredLabelTest : public FormsTest {
+protected:
+    void SetUp() override {
+        FormsTest::SetUp();
+        SetTextMeasurer([this](const Font& font, const std::string& caption) -> std::optional<Size> {
+            if (unmeasurable) return std::nullopt;
+            int chars = 0;
+            for (unsigned char c : caption) chars += (c & 0xC0) != 0x80;
+            return Size{100 * chars, static_cast<int>(font.size * 20)};
+        });
+    }
+    void TearDown() override {
+        SetTextMeasurer({});
+        FormsTest::TearDown();
+    }
+
+    bool unmeasurable = false;
+};
+
+TEST_F(MeasuredLabelTest, AutoSizedLabelTakesItsTextsSizeInsideTheSetter) {
+    struct Case {
+        const char* name;
+        std::function<void(Label&)> act;
+        Size expected;
+    };
+    const Case cases[] = {
+        {"caption",
+         [](Label& l) {
+             l.setAutoSize(true);
+             l.setCaption("预警任务");
+         },
+         {400, 180}},
+        {"font size",
+         [](Label& l) {
+             l.setAutoSize(true);
+             l.setCaption("预警");
+             l.setFontSize(15);
+         },
+         {200, 300}},
+        {"caption and font first, then AutoSize",
+         [](Label& l) {
+             l.setCaption("预警任务管理");
+             l.setFontName("黑体");
+             l.setAutoSize(true);
+         },
+         {600, 180}},
+        {"without AutoSize",
+         [](Label& l) {
+             l.setCaption("预警任务");
+             l.setFontSize(15);
+         },
+         {1215, 495}},
+        {"AutoSize turned off keeps the last size",
+         [](Label& l) {
+             l.setAutoSize(true);
+             l.setCaption("预警");
+             l.setAutoSize(false);
+             l.setCaption("预警任务");
+         },
+         {200, 180}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestForm f;
+        Label label(f, "LalCaption");
+        c.act(label);
+        EXPECT_EQ(Size({label.width(), label.height()}), c.expected);
+    }
+}
+
+TEST_F(MeasuredLabelTest, CodeCentringTheLabelRightAfterSettingItReadsTheNewWidth) {
+    struct Title : TestForm {
+        PictureBox PicTitle{*this, "PicTitle"};
+        Label LalCaption{*this, "LalCaption"};
+        int leftAfterResize = -1;
+
+        void Form_Load() override {
+            PicTitle.move(0, 0, 9000, 600);
+            LalCaption.setContainer(&PicTitle);
+            LalCaption.setAutoSize(true);
+            LalCaption.setCaption("预警任务管理平台");
+            LalCaption.setFontSize(15);
+        }
+        void Form_Resize() override {
+            LalCaption.setLeft((PicTitle.scaleWidth() - LalCaption.width()) / 2);
+            leftAfterResize = LalCaption.left();
+        }
+    } f;
+    f.Show();
+    EXPECT_EQ(f.LalCaption.width(), 800);
+    EXPECT_EQ(f.leftAfterResize, (9000 - 800) / 2);
+}
+
+TEST_F(MeasuredLabelTest, WithoutAMeasureTheRenderersReportStillSizesTheLabel) {
+    TestForm f;
+    Label label(f, "LalCaption");
+    unmeasurable = true;
+    label.setAutoSize(true);
+    label.setCaption("预警");
+    EXPECT_EQ(label.width(), 1215) << "the measurer could not measure";
+    SetTextMeasurer({});
+    label.setCaption("预警任务");
+    EXPECT_EQ(label.width(), 1215) << "no measurer";
+    label.userMeasured(1800, 400);
+    EXPECT_EQ(Size({label.width(), label.height()}), Size({1800, 400}));
+}
+
 TEST_F(FormsTest, StatusBarPanelsByPositionAndKey) {
     struct Bar : TestForm {
         StatusBar StatusBar1{*this, "StatusBar"};

@@ -1,6 +1,9 @@
 #include <qtui/Appearance.h>
 
+#include <forms/Label.h>
+
 #include <QApplication>
+#include <QFontMetrics>
 
 #include <algorithm>
 #include <cctype>
@@ -106,6 +109,10 @@ void InstallAppearance() {
     const QStringList fallback{QLatin1String(kCjkFontFamily)};
     for (const char* name : kWindowsFonts) QFont::insertSubstitutions(QString::fromUtf8(name), fallback);
 
+    // Auto-sized labels take their size when code sets their text, before
+    // any window shows them.
+    forms::SetTextMeasurer(MeasureLabelText);
+
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
         QFont font = QApplication::font();
         font.setFamilies({QLatin1String(kCjkFontFamily)});
@@ -143,6 +150,12 @@ QString LabelText(const std::string& caption) {
         out += in[i];
     }
     return out;
+}
+
+std::optional<forms::Size> MeasureLabelText(const forms::Font& font, const std::string& caption) {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return std::nullopt;
+    const QSize size = QFontMetrics(ToQFont(font)).size(0, LabelText(caption));
+    return forms::Size{forms::PixelsToTwips(size.width()), forms::PixelsToTwips(size.height())};
 }
 
 std::string IconThemeName(const std::string& imageKey) {

@@ -8,7 +8,6 @@
 #include <forms/StatusBar.h>
 #include <nqsys/Sys.h>
 
-#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -158,9 +157,10 @@ protected:
         label_->setAlignment(a);
         label_->setWordWrap(!l.autoSize());
         if (l.autoSize()) {
-            const QSize size = QFontMetrics(label_->font()).size(0, label_->text());
-            // The model takes the measured size; its Geometry change places us.
-            l.userMeasured(forms::PixelsToTwips(size.width()), forms::PixelsToTwips(size.height()));
+            // Already measured by the model when the measurer is installed;
+            // this covers a measurer replaced by a host. Its Geometry change
+            // places us.
+            if (const auto size = MeasureLabelText(l.font(), l.caption())) l.userMeasured(size->width, size->height);
         }
     }
 

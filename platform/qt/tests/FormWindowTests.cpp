@@ -112,6 +112,23 @@ TEST_F(FormWindowTest, AutoSizedLabelTakesItsMeasuredSize) {
     EXPECT_EQ(label->width(), Px(form_.LalCaption.width()));
 }
 
+TEST(AutoSizedLabel, IsCentredByTheFirstResizeRightAfterTheLoad) {
+    qtui::QtWindowSystem system;
+    forms::ScopedWindowSystem scope(system);
+    DemoForm form;
+    form.Show();   // load, first resize (which centres the title), window made
+    QWidget* label = qtui::FormWindow::Find(form)->widgetFor("LalCaption");
+    QWidget* strip = qtui::FormWindow::Find(form)->widgetFor("PicTitle");
+    ASSERT_NE(label, nullptr);
+    // The text's own width, measured on the widget that draws it.
+    const int textWidth = QFontMetrics(label->font()).size(0, static_cast<QLabel*>(label)->text()).width();
+    EXPECT_EQ(label->width(), textWidth);
+    EXPECT_EQ(form.LalCaption.left(), (form.PicTitle.scaleWidth() - form.LalCaption.width()) / 2);
+    EXPECT_NEAR(label->geometry().center().x(), strip->width() / 2, 1);
+    form.Unload();
+    qtui::test::DrainDeletes();
+}
+
 TEST_F(FormWindowTest, SuiteToolbarClickReportsTheKeyAndShowsStateOfTheLastRefresh) {
     auto* print = qobject_cast<QToolButton*>(window_->toolButton(form_.ZRTlbar, "print"));
     ASSERT_NE(print, nullptr);

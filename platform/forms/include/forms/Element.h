@@ -73,6 +73,13 @@ inline constexpr int kRight = 2;
 inline constexpr int kMiddle = 4;
 }  // namespace buttons
 
+// A width and a height, in twips unless said otherwise.
+struct Size {
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const Size&, const Size&) = default;
+};
+
 struct Font {
     std::string name = "宋体";
     double size = 9;

@@ -52,11 +52,6 @@ inline constexpr int kNo = 7;
 NQ_FORMS_EXPORT std::vector<int> MessageBoxButtons(long flags);
 NQ_FORMS_EXPORT int MessageBoxDefaultButton(long flags);
 
-struct Size {
-    int width = 0;
-    int height = 0;
-};
-
 class NQ_FORMS_EXPORT WindowSystem {
 public:
     virtual ~WindowSystem();

@@ -10,6 +10,7 @@
 #include <QIcon>
 #include <QString>
 
+#include <optional>
 #include <string>
 
 namespace qtui {
@@ -19,8 +20,9 @@ inline constexpr const char* kCjkFontFamily = "WenQuanYi Micro Hei";
 // The freely licensed theme the images come from (Debian's adwaita-icon-theme).
 inline constexpr const char* kIconTheme = "Adwaita";
 
-// Icon theme, default font and substitutes for the Windows font names the
-// windows ask for (宋体, 黑体, ...). Idempotent; needs a QGuiApplication.
+// Icon theme, default font, substitutes for the Windows font names the
+// windows ask for (宋体, 黑体, ...) and the forms layer's text measurer
+// (MeasureLabelText). Idempotent; needs a QGuiApplication.
 NQ_QT_EXPORT void InstallAppearance();
 
 inline QString ToQString(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
@@ -33,6 +35,9 @@ NQ_QT_EXPORT QFont ToQFont(const forms::Font& font);
 // A caption as a plain label shows it: "&&" is an ampersand, a single "&"
 // only marks the mnemonic and is dropped.
 NQ_QT_EXPORT QString LabelText(const std::string& caption);
+// The size in twips a label with AutoSize takes for the caption in the font
+// (its one line as the label draws it). Nothing without a QGuiApplication.
+NQ_QT_EXPORT std::optional<forms::Size> MeasureLabelText(const forms::Font& font, const std::string& caption);
 
 // The theme icon name an image key maps to: the table of the keys the
 // windows use, else the key itself taken as a theme name.
