@@ -8,6 +8,7 @@
 #include <forms/Toolbar.h>
 #include <forms/TreeView.h>
 
+#include <QHeaderView>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QTreeWidget>
@@ -45,6 +46,12 @@ public:
         tree_->setExpandsOnDoubleClick(false);
         tree_->setIconSize(QSize(16, 16));
         tree_->setAllColumnsShowFocus(true);
+        // The platform's tree never elides a node's text: the column takes
+        // the width of the longest text and the tree scrolls sideways.
+        tree_->setTextElideMode(Qt::ElideNone);
+        tree_->header()->setStretchLastSection(false);
+        tree_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+        tree_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         setWidget(tree_);
         QObject::connect(tree_, &QTreeWidget::itemExpanded, tree_, [this](QTreeWidgetItem* i) { userExpanded(i, true); });
         QObject::connect(tree_, &QTreeWidget::itemCollapsed, tree_, [this](QTreeWidgetItem* i) { userExpanded(i, false); });

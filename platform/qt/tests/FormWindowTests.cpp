@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPointer>
+#include <QScrollBar>
 #include <QMenuBar>
 #include <QTableWidget>
 #include <QToolBar>
@@ -328,6 +329,22 @@ TEST_F(FormWindowTest, TreeFollowsTheModel) {
     EXPECT_EQ(tree()->currentItem(), nullptr);
     form_.SourceTree.clear();
     EXPECT_EQ(tree()->topLevelItemCount(), 0);
+}
+
+TEST_F(FormWindowTest, LongNodeTextsShowInFullAndTheTreeScrollsSideways) {
+    const char* text = "一个名称很长很长的预警源：凭证审核与余额核对";
+    form_.SourceTree.add("KJ_alert", forms::Relationship::Child, "long", text, "leaf");
+    form_.SourceTree.item("KJ_alert").setExpanded(true);
+    form_.SourceTree.setWidth(1200);   // 80 pixels: far narrower than the text
+    QCoreApplication::processEvents();
+    QTreeWidgetItem* item = treeItem(text);
+    ASSERT_NE(item, nullptr);
+    const int textWidth = tree()->fontMetrics().horizontalAdvance(QString::fromUtf8(text));
+    const int iconAndText = textWidth + tree()->iconSize().width();
+    EXPECT_GE(tree()->visualItemRect(item).width(), iconAndText);
+    EXPECT_GE(tree()->columnWidth(0), iconAndText);
+    EXPECT_EQ(tree()->textElideMode(), Qt::ElideNone);
+    EXPECT_GT(tree()->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST_F(FormWindowTest, GridClicksMoveTheCurrentRowAndActivateRows) {
