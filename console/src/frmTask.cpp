@@ -29,43 +29,7 @@ constexpr int kKeyF7 = 118;
 constexpr int kKeyDelete = 46;
 constexpr int kCtrlAlone = 2;
 
-struct ButtonDef {
-    const char* key;           // nullptr: a separator
-    const char* caption;       // the caption the button is created with
-    const char* portalImage;   // the portal's image key
-};
-
-// The toolbar in position order (positions 5, 11, 14, 17 and 21 separate).
-constexpr std::array<ButtonDef, 23> kButtons = {{
-    {"prset", "设置", "setup"},
-    {"print", "打印", "print"},
-    {"preview", "预览", "print preview"},
-    {"output", "输出", "Output"},
-    {nullptr, "", nullptr},
-    {"add", "增加", "add a row"},
-    {"edit", "修改", "modify"},
-    {"delete", "删除", "delete row"},
-    {"save", "保存", "save"},
-    {"refresh", "刷新", "refresh"},
-    {nullptr, "", nullptr},
-    {"start", "启动", "view_down"},
-    {"stop", "停止", "Stop"},
-    {nullptr, "", nullptr},
-    {"execute", "执行", "Execute"},
-    {"log", "日志", "details"},
-    {nullptr, "", nullptr},
-    {"addSource", "增源", "addtsk_tsk"},
-    {"editSource", "改源", "modify"},
-    {"deleteSource", "删源", "Delete"},
-    {nullptr, "", nullptr},
-    {"help", "帮助", "help"},
-    {"exit", "退出", "exit"},
-}};
-
-// One image per button, and the tree's images.
-constexpr std::array<const char*, 18> kToolbarImages = {
-    "prsetup", "print", "preview", "output", "add", "edit", "delete", "save", "refresh",
-    "start", "stop", "execute", "log", "addSource", "editSource", "deleteSource", "help", "exit"};
+// The tree's images.
 constexpr std::array<const char*, 5> kTreeImages = {"rootClose", "rootOpen", "nodeClose", "nodeOpen", "leaf"};
 
 // A language tag as a file name may carry it: letters, digits and "-".
@@ -162,12 +126,14 @@ void frmTask::BuildControls() {
     move(0, 0, 15360, 9600);
     setHelpContextID(0);
 
-    for (const char* key : kToolbarImages) ImageList1.add(key);
+    for (const detail::ToolbarButtonDef& b : detail::kToolbar) {
+        if (b.image) ImageList1.add(b.image);
+    }
     for (const char* key : kTreeImages) ImageList2.add(key);
 
     // The suite's toolbar draws the buttons; the toolbar itself stays hidden.
     Tlbar.setVisible(false);
-    for (const ButtonDef& b : kButtons) {
+    for (const detail::ToolbarButtonDef& b : detail::kToolbar) {
         if (b.key)
             Tlbar.add(0, b.key, b.caption);
         else
@@ -295,7 +261,7 @@ void frmTask::SetHelpFile() {
 
 void frmTask::TagPortalToolbar() {
     if (defs::gBusiness) {
-        for (const ButtonDef& b : kButtons) {
+        for (const detail::ToolbarButtonDef& b : detail::kToolbar) {
             if (!b.key) continue;
             Tlbar.button(b.key).setTag(defs::gBusiness->CreatePortalToolbarTag(b.portalImage, "ICOMMON", "PortalToolbar"));
         }

@@ -16,40 +16,6 @@ namespace console {
 
 namespace {
 
-struct ButtonText {
-    const char* key;
-    const char* captionKey;   // nullptr: the caption is emptied
-    const char* image;
-    const char* toolTipKey;
-    const char* tag;          // nullptr: none
-};
-
-// The buttons in position order (the separators carry nothing).
-constexpr std::array<ButtonText, 18> kButtonTexts = {{
-    {"prset", "XQ.RX.CUSTOMER.CusAddBank.TlbCap.Setup", "prsetup", "XQ.RX.CUSTOMER.CusAddBank.TlbCap.Setup", nullptr},
-    {"print", "XQ.RX.CUSTOMER.CusAddBank.TlbCap.Print", "print", "XQ.RX.CUSTOMER.CusAddBank.TlbCap.Print",
-     "hotkey:ctrl+P"},
-    {"preview", "XQ.RX.CUSTOMER.CusAddBank.TlbCap.Preview", "preview", "XQ.RX.CUSTOMER.CusAddBank.TlbCap.Preview",
-     nullptr},
-    {"output", "XQ.RX.CUSTOMER.CusAddBank.TlbCap.SaveFile", "output", "XQ.RX.CUSTOMER.CusAddBank.TlbCap.SaveFile",
-     nullptr},
-    {"add", "XQ.RX.CUSTOMER.CusAddBank.TlbCap.Add", "add", "XQ.RX.CUSTOMER.CusAddBank.TlbCap.Add", "hotkey:F5"},
-    {"edit", "XQ.RX.ARCHIVE.TOOLBAR.modify", "edit", "XQ.RX.ARCHIVE.TOOLBAR.modify", "hotkey:F7"},
-    {"delete", "XQ.RX.CUSTOMER.CusAddBank.TlbCap.Delete", "delete", "XQ.RX.CUSTOMER.CusAddBank.TlbCap.Delete",
-     "hotkey:del"},
-    {"save", "XQ.RX.CUSTOMER.CusAddBank.TlbCap.Save", "save", "XQ.RX.CUSTOMER.CusAddBank.TlbCap.Save", "hotkey:F6"},
-    {"refresh", "XQ.RX.ARCHIVE.TOOLBAR.refresh", "refresh", "XQ.RX.ARCHIVE.TOOLBAR.refresh", nullptr},
-    {"start", "String.XQ.RX.Alert.0081", "start", "String.XQ.RX.Alert.0081", nullptr},
-    {"stop", "String.XQ.RX.Alert.0082", "stop", "String.XQ.RX.Alert.0082", nullptr},
-    {"execute", "String.XQ.RX.Alert.0175", "execute", "String.XQ.RX.Alert.0175", nullptr},
-    {"log", "String.XQ.RX.Admin.3211", "log", "String.XQ.RX.Admin.3211", nullptr},
-    {"addSource", nullptr, "addSource", "String.XQ.RX.Alert.0151", nullptr},
-    {"editSource", nullptr, "editSource", "String.XQ.RX.Alert.0162", nullptr},
-    {"deleteSource", nullptr, "deleteSource", "String.XQ.RX.Alert.0177", nullptr},
-    {"help", "XQ.RX.CUSTOMER.CusAddBank.TlbCap.Help", "help", "XQ.RX.CUSTOMER.CusAddBank.TlbCap.Help", nullptr},
-    {"exit", "XQ.RX.CUSTOMER.CusAddBank.TlbCap.Exit", "exit", "XQ.RX.CUSTOMER.CusAddBank.TlbCap.Exit", nullptr},
-}};
-
 struct MenuText {
     const char* item;
     const char* key;
@@ -149,7 +115,8 @@ void frmTask::PicSeperate_MouseUp(int button, int, float, float) {
 void frmTask::InitToolbarAndMenus() {
     defs::SetNoResArgs();
     Tlbar.setImageList(&ImageList1);
-    for (const ButtonText& b : kButtonTexts) {
+    for (const detail::ToolbarButtonDef& b : detail::kToolbar) {
+        if (!b.key) continue;
         forms::ToolbarButton& button = Tlbar.button(b.key);
         button.setCaption(b.captionKey ? detail::RequiredText(b.captionKey) : std::string());
         button.setImage(b.image);
