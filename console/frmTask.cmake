@@ -26,10 +26,13 @@ if(TARGET ${NQ_CONSOLE_TESTS})
     target_compile_definitions(${NQ_CONSOLE_TESTS} PRIVATE NQ_HAS_PORTAL=1)
   endif()
 
-  if(TARGET nq_qt AND EXISTS ${CMAKE_CURRENT_LIST_DIR}/tests/frmTaskQtTests.cpp)
+  set(_nq_qt_test_environment ${PROJECT_SOURCE_DIR}/platform/qt/tests/QtTestEnvironment.cpp)
+  if(TARGET nq_qt AND EXISTS ${CMAKE_CURRENT_LIST_DIR}/tests/frmTaskQtTests.cpp AND EXISTS ${_nq_qt_test_environment})
     find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
+    # One offscreen application for the binary, as the Qt layer's own tests make it.
     nq_test(nq_console_qt_tests
       SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/frmTaskQtTests.cpp
+              ${_nq_qt_test_environment}
       LINKS nq_console nq_qt nq_ado nq_registry nq_sys nq_forms nq_demo nq_test_support Qt6::Test)
     target_include_directories(nq_console_qt_tests PRIVATE
       ${CMAKE_CURRENT_LIST_DIR}/src ${CMAKE_CURRENT_LIST_DIR}/tests)

@@ -15,30 +15,12 @@
 #include <QTreeWidget>
 
 #include <filesystem>
-#include <memory>
 #include <map>
 
 namespace consoletest {
 namespace {
 
-// One application for the binary, made before the first test and gone after
-// the last (the font caches it holds go with it).
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        app_ = std::make_unique<QApplication>(argc_, argv_);
-        qtui::InstallAppearance();
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[24] = "nq_console_qt_tests";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> app_;
-};
-
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+// The binary's one application comes from the Qt layer's test environment.
 
 QTreeWidgetItem* ItemWithText(QTreeWidget& tree, const QString& text) {
     const auto found = tree.findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
