@@ -392,14 +392,15 @@ TEST_F(TaskSpine, ClosingWithUnsavedChangesKeepsThemUnlessSavedOrCancelled) {
             close(*w);
             EXPECT_EQ(!w->isLoaded(), c.closed) << label;
             EXPECT_EQ(std::count(w->calls.begin(), w->calls.end(), "SaveConfig"), c.saveCalled ? 1 : 0) << label;
-            ASSERT_GE(msgBox->boxes.size(), c.dirty ? 1u : 0u) << label;
+            // One question when there are changes, and the failure of a save that threw.
+            const size_t boxes = c.dirty ? (c.save == Save::Throws ? 2u : 1u) : 0u;
+            ASSERT_EQ(msgBox->boxes.size(), boxes) << label;
             if (c.dirty) {
                 EXPECT_EQ(msgBox->boxes[0].prompt, "预警任务已被修改，是否保存？") << label;
                 EXPECT_EQ(msgBox->boxes[0].buttons, 33) << label;
                 EXPECT_EQ(msgBox->boxes[0].title, "预警定时任务") << label;
             }
             if (c.save == Save::Throws) {
-                ASSERT_EQ(msgBox->boxes.size(), 2u) << label;
                 EXPECT_EQ(msgBox->boxes[1].prompt, "save refused") << label;
                 EXPECT_EQ(msgBox->boxes[1].buttons, 48) << label;
             }
