@@ -232,7 +232,8 @@ TEST_F(TaskSpine, EditSourceCommandPicksTheManagerOrTheConfigurator) {
     for (const Case& c : cases) {
         w->calls.clear();
         w->SourceTree.item(c.node).setSelected(true);
-        w->CmdEditSource();
+        w->Tlbar.button("editSource").setEnabled(true);   // the node click set it by the test's tree
+        w->DoCommand("editSource");
         const std::vector<std::string> expected = *c.call ? std::vector<std::string>{c.call} : std::vector<std::string>{};
         EXPECT_EQ(w->calls, expected) << c.node;
     }

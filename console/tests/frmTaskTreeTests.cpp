@@ -131,6 +131,26 @@ TEST_F(SourceTreeTest, AFailingDatabaseLeavesTheTreeEmptyAndSaysWhy) {
     EXPECT_FALSE(msgBox->boxes[0].prompt.empty());
 }
 
+TEST_F(SourceTreeTest, AFailureInTheTreeEndsTheBuildAndKeepsTheNodesBeforeIt) {
+    // A timed source keyed like a node of the alert half: the tree refuses
+    // it, so the timed half ends at its subsystem and other nodes.
+    ExecAccount("update xqtasksource set KeyName = 'GL_alert' where KeyName = 't1'");
+    // A timed source the server returns after it, which the build never reaches.
+    ExecAccount("insert into xqtasksource (KeyName, ShowName, subid, type, localeid, iorder, bshow) "
+                "values ('kt2', '考勤', 'KJ', 'time', 'zh-CN', 2, 1)");
+    auto w = Make();
+    w->LoadSourceTree();
+    EXPECT_TRUE(w->SourceTree.exists("other_alert"));
+    EXPECT_EQ(w->SourceTree.item("g1").parent()->key(), "GL_alert");
+    EXPECT_TRUE(w->SourceTree.exists("other_time"));
+    EXPECT_TRUE(w->SourceTree.item("GL_time").childNodes().empty());
+    EXPECT_FALSE(w->SourceTree.exists("kt2"));
+    ASSERT_EQ(msgBox->boxes.size(), 1u);
+    EXPECT_EQ(msgBox->boxes[0].prompt, "Key is not unique in collection");
+    EXPECT_EQ(msgBox->boxes[0].buttons, 48);
+    EXPECT_EQ(msgBox->boxes[0].title, "预警定时任务");
+}
+
 // ---------------------------------------------------------------- factory lookups
 
 class FactoryLookup : public TaskWindowTest {
