@@ -1,15 +1,11 @@
+#include "Errors.h"
+
 #include <forms/Control.h>
 #include <forms/Form.h>
 
-#include <com/Error.h>
-
 namespace forms {
 
-namespace {
-void checkSize(int twips) {
-    if (twips < 0) throw com::Error(com::Error::kInvalidPropertyValue, "Invalid property value");
-}
-}  // namespace
+using errors::CheckNotNegative;
 
 Control::Control(Form& form, std::string name, ControlKind kind)
     : form_(&form), name_(std::move(name)), kind_(kind) {
@@ -34,14 +30,14 @@ void Control::setTop(int twips) {
 }
 
 void Control::setWidth(int twips) {
-    checkSize(twips);
+    CheckNotNegative(twips);
     if (width_ == twips) return;
     width_ = twips;
     notify(Property::Geometry);
 }
 
 void Control::setHeight(int twips) {
-    checkSize(twips);
+    CheckNotNegative(twips);
     if (height_ == twips) return;
     height_ = twips;
     notify(Property::Geometry);
@@ -49,8 +45,8 @@ void Control::setHeight(int twips) {
 
 void Control::move(int left, int top, int width, int height) {
     // All or nothing: a refused size leaves the position as it was too.
-    checkSize(width);
-    checkSize(height);
+    CheckNotNegative(width);
+    CheckNotNegative(height);
     if (left_ == left && top_ == top && width_ == width && height_ == height) return;
     left_ = left;
     top_ = top;
@@ -103,7 +99,7 @@ void Control::setAlign(Align align) {
 
 void Control::setContainer(Control* container) {
     for (const Control* c = container; c; c = c->container_) {
-        if (c == this) throw com::Error(com::Error::kInvalidPropertyValue, "Invalid property value");
+        if (c == this) errors::InvalidPropertyValue();
     }
     if (container_ == container) return;
     container_ = container;

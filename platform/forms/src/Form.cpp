@@ -1,3 +1,5 @@
+#include "Errors.h"
+
 #include <forms/Form.h>
 #include <forms/Guard.h>
 #include <forms/KeyHook.h>
@@ -30,10 +32,6 @@ Form*& activeForm() {
 std::string& appHelpFile() {
     static std::string file;
     return file;
-}
-
-void checkSize(int twips) {
-    if (twips < 0) throw com::Error(com::Error::kInvalidPropertyValue, "Invalid property value");
 }
 
 // Clears a flag when the scope ends, also by an exception.
@@ -233,7 +231,7 @@ void Form::setTop(int twips) {
 }
 
 void Form::setWidth(int twips) {
-    checkSize(twips);
+    errors::CheckNotNegative(twips);
     if (width_ == twips) return;
     width_ = twips;
     if (windowState_ != WindowState::Maximized) normalWidth_ = twips;
@@ -242,7 +240,7 @@ void Form::setWidth(int twips) {
 }
 
 void Form::setHeight(int twips) {
-    checkSize(twips);
+    errors::CheckNotNegative(twips);
     if (height_ == twips) return;
     height_ = twips;
     if (windowState_ != WindowState::Maximized) normalHeight_ = twips;
@@ -251,8 +249,8 @@ void Form::setHeight(int twips) {
 }
 
 void Form::move(int left, int top, int width, int height) {
-    checkSize(width);
-    checkSize(height);
+    errors::CheckNotNegative(width);
+    errors::CheckNotNegative(height);
     const bool resized = width != width_ || height != height_;
     left_ = left;
     top_ = top;
@@ -273,8 +271,8 @@ int Form::scaleWidth() const { return std::max(0, width_ - kFrameWidth); }
 int Form::scaleHeight() const { return std::max(0, height_ - frameHeight()); }
 
 void Form::setInnerSize(int width, int height) {
-    checkSize(width);
-    checkSize(height);
+    errors::CheckNotNegative(width);
+    errors::CheckNotNegative(height);
     const int w = width + kFrameWidth;
     const int h = height + frameHeight();
     if (w == width_ && h == height_) return;

@@ -1,3 +1,5 @@
+#include "Errors.h"
+
 #include <forms/Form.h>
 #include <forms/Grid.h>
 #include <forms/Guard.h>
@@ -6,12 +8,7 @@
 
 namespace forms {
 
-namespace {
-[[noreturn]] void badIndex() { throw com::Error(kErrInvalidArrayIndex, "Invalid property array index"); }
-void checkCount(int n) {
-    if (n < 0) throw com::Error(com::Error::kInvalidPropertyValue, "Invalid property value");
-}
-}  // namespace
+using errors::CheckNotNegative;
 
 Grid::Grid(Form& form, std::string name) : Control(form, std::move(name), ControlKind::Grid) {
     cells_.assign(1, std::vector<std::string>(1));
@@ -21,7 +18,7 @@ Grid::Grid(Form& form, std::string name) : Control(form, std::move(name), Contro
 Grid::~Grid() { notifyDestroyed(); }
 
 void Grid::setRows(int rows) {
-    checkCount(rows);
+    CheckNotNegative(rows);
     if (rows == rows_) return;
     rows_ = rows;
     cells_.resize(static_cast<size_t>(rows), std::vector<std::string>(static_cast<size_t>(cols_)));
@@ -34,7 +31,7 @@ void Grid::setRows(int rows) {
 }
 
 void Grid::setCols(int cols) {
-    checkCount(cols);
+    CheckNotNegative(cols);
     if (cols == cols_) return;
     cols_ = cols;
     for (auto& r : cells_) r.resize(static_cast<size_t>(cols));
@@ -47,11 +44,11 @@ void Grid::setCols(int cols) {
 }
 
 void Grid::checkCell(int row, int col) const {
-    if (row < 0 || row >= rows_ || col < 0 || col >= cols_) badIndex();
+    if (row < 0 || row >= rows_ || col < 0 || col >= cols_) errors::InvalidArrayIndex();
 }
 
 void Grid::checkCol(int col) const {
-    if (col < 0 || col >= cols_) badIndex();
+    if (col < 0 || col >= cols_) errors::InvalidArrayIndex();
 }
 
 std::string Grid::textMatrix(int row, int col) const {
@@ -68,7 +65,7 @@ void Grid::setTextMatrix(int row, int col, std::string text) {
 }
 
 void Grid::setHeaderText(const std::string& joined) {
-    if (rows_ < 1) badIndex();
+    if (rows_ < 1) errors::InvalidArrayIndex();
     size_t start = 0;
     for (int c = 0; c < cols_; ++c) {
         const size_t bar = joined.find('|', start);
@@ -79,84 +76,74 @@ void Grid::setHeaderText(const std::string& joined) {
     notify(Property::Cells, 0, -1);
 }
 
-int Grid::colWidth(int col) const {
+const Grid::Column& Grid::column(int col) const {
     checkCol(col);
-    return columns_[static_cast<size_t>(col)].width;
+    return columns_[static_cast<size_t>(col)];
 }
 
-void Grid::setColWidth(int col, int width) {
+Grid::Column& Grid::column(int col) {
     checkCol(col);
-    checkCount(width);
-    columns_[static_cast<size_t>(col)].width = width;
+    return columns_[static_cast<size_t>(col)];
+}
+
+int Grid::colWidth(int col) const { return column(col).width; }
+
+void Grid::setColWidth(int col, int width) {
+    Column& c = column(col);
+    CheckNotNegative(width);
+    c.width = width;
     notify(Property::Columns, -1, col);
 }
 
 bool Grid::colHidden(int col) const {
-    checkCol(col);
-    const Column& c = columns_[static_cast<size_t>(col)];
+    const Column& c = column(col);
     return c.hidden || c.width == 0;
 }
 
 void Grid::setColHidden(int col, bool hidden) {
-    checkCol(col);
-    columns_[static_cast<size_t>(col)].hidden = hidden;
+    column(col).hidden = hidden;
     notify(Property::Columns, -1, col);
 }
 
-int Grid::colMaxLength(int col) const {
-    checkCol(col);
-    return columns_[static_cast<size_t>(col)].maxLength;
-}
+int Grid::colMaxLength(int col) const { return column(col).maxLength; }
 
 void Grid::setColMaxLength(int col, int length) {
-    checkCol(col);
-    checkCount(length);
-    columns_[static_cast<size_t>(col)].maxLength = length;
+    Column& c = column(col);
+    CheckNotNegative(length);
+    c.maxLength = length;
     notify(Property::Columns, -1, col);
 }
 
-int Grid::colHeaderCode(int col) const {
-    checkCol(col);
-    return columns_[static_cast<size_t>(col)].headerCode;
-}
+int Grid::colHeaderCode(int col) const { return column(col).headerCode; }
 
 void Grid::setColHeaderCode(int col, int code) {
-    checkCol(col);
-    columns_[static_cast<size_t>(col)].headerCode = code;
+    column(col).headerCode = code;
     notify(Property::Columns, -1, col);
 }
 
-int Grid::colCode(int col) const {
-    checkCol(col);
-    return columns_[static_cast<size_t>(col)].code;
-}
+int Grid::colCode(int col) const { return column(col).code; }
 
 void Grid::setColCode(int col, int code) {
-    checkCol(col);
-    columns_[static_cast<size_t>(col)].code = code;
+    column(col).code = code;
     notify(Property::Columns, -1, col);
 }
 
-std::string Grid::colCharList(int col) const {
-    checkCol(col);
-    return columns_[static_cast<size_t>(col)].charList;
-}
+std::string Grid::colCharList(int col) const { return column(col).charList; }
 
 void Grid::setColCharList(int col, std::string chars) {
-    checkCol(col);
-    columns_[static_cast<size_t>(col)].charList = std::move(chars);
+    column(col).charList = std::move(chars);
     notify(Property::Columns, -1, col);
 }
 
 long Grid::look(GridLook setting) const {
     const int i = static_cast<int>(setting);
-    if (i < 0 || i >= static_cast<int>(GridLook::Count_)) badIndex();
+    if (i < 0 || i >= static_cast<int>(GridLook::Count_)) errors::InvalidArrayIndex();
     return look_[i];
 }
 
 void Grid::setLook(GridLook setting, long value) {
     const int i = static_cast<int>(setting);
-    if (i < 0 || i >= static_cast<int>(GridLook::Count_)) badIndex();
+    if (i < 0 || i >= static_cast<int>(GridLook::Count_)) errors::InvalidArrayIndex();
     look_[i] = value;
     notify(Property::Style, i);
 }
@@ -176,12 +163,12 @@ bool Grid::moveCurrent(int row, int col) {
 }
 
 void Grid::setRow(int row) {
-    if (row < 0 || row >= rows_) badIndex();
+    if (row < 0 || row >= rows_) errors::InvalidArrayIndex();
     if (moveCurrent(row, col_)) RowColChange.raise();
 }
 
 void Grid::setCol(int col) {
-    if (col < 0 || col >= cols_) badIndex();
+    if (col < 0 || col >= cols_) errors::InvalidArrayIndex();
     if (moveCurrent(row_, col)) RowColChange.raise();
 }
 

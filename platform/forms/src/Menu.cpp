@@ -1,3 +1,5 @@
+#include "Errors.h"
+
 #include <forms/Form.h>
 #include <forms/Guard.h>
 #include <forms/Menu.h>
@@ -74,9 +76,9 @@ void PopupMenuManager::bindForm(Form& window) {
 }
 
 MenuItem& PopupMenuManager::item(const std::string& itemName) const {
-    if (!bound_) throw com::Error(kErrObjectNotSet, "Object variable or With block variable not set");
+    if (!bound_) errors::ObjectNotSet();
     MenuItem* m = bound_->findMenuItem(itemName);
-    if (!m) throw com::Error(com::Error::kElementNotFound, "Element not found");
+    if (!m) errors::ElementNotFound();
     return *m;
 }
 

@@ -1,6 +1,6 @@
-#include <forms/StatusBar.h>
+#include "Errors.h"
 
-#include <com/Error.h>
+#include <forms/StatusBar.h>
 
 namespace forms {
 
@@ -21,7 +21,7 @@ void Panel::setText(std::string text) {
 }
 
 void Panel::setWidth(int twips) {
-    if (twips < 0) throw com::Error(com::Error::kInvalidPropertyValue, "Invalid property value");
+    errors::CheckNotNegative(twips);
     if (width_ == twips) return;
     width_ = twips;
     changed();
@@ -41,10 +41,10 @@ StatusBar::StatusBar(Form& form, std::string name) : Control(form, std::move(nam
 StatusBar::~StatusBar() { notifyDestroyed(); }
 
 Panel& StatusBar::add(int index, const std::string& key, const std::string& text, PanelStyle style) {
-    if (index < 0 || index > count() + 1) throw com::Error(kErrIndexOutOfBounds, "Index out of bounds");
+    if (index < 0 || index > count() + 1) errors::IndexOutOfBounds();
     if (!key.empty()) {
         for (const auto& p : panels_) {
-            if (p->key() == key) throw com::Error(com::Error::kKeyNotUnique, "Key is not unique in collection");
+            if (p->key() == key) errors::KeyNotUnique();
         }
     }
     std::unique_ptr<Panel> panel(new Panel(*this, key));
@@ -58,7 +58,7 @@ Panel& StatusBar::add(int index, const std::string& key, const std::string& text
 }
 
 Panel& StatusBar::panel(int index) const {
-    if (index < 1 || index > count()) throw com::Error(kErrIndexOutOfBounds, "Index out of bounds");
+    if (index < 1 || index > count()) errors::IndexOutOfBounds();
     return *panels_[static_cast<size_t>(index - 1)];
 }
 
@@ -68,11 +68,11 @@ Panel& StatusBar::panel(const std::string& key) const {
             if (p->key() == key) return *p;
         }
     }
-    throw com::Error(com::Error::kElementNotFound, "Element not found");
+    errors::ElementNotFound();
 }
 
 void StatusBar::remove(int index) {
-    if (index < 1 || index > count()) throw com::Error(kErrIndexOutOfBounds, "Index out of bounds");
+    if (index < 1 || index > count()) errors::IndexOutOfBounds();
     panels_.erase(panels_.begin() + (index - 1));
     notify(Property::Items, index - 1);
 }

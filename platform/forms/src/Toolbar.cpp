@@ -1,3 +1,5 @@
+#include "Errors.h"
+
 #include <forms/Form.h>
 #include <forms/Guard.h>
 #include <forms/Toolbar.h>
@@ -6,11 +8,9 @@
 
 namespace forms {
 
-namespace {
-[[noreturn]] void indexOutOfBounds() { throw com::Error(kErrIndexOutOfBounds, "Index out of bounds"); }
-[[noreturn]] void elementNotFound() { throw com::Error(com::Error::kElementNotFound, "Element not found"); }
-[[noreturn]] void keyNotUnique() { throw com::Error(com::Error::kKeyNotUnique, "Key is not unique in collection"); }
-}  // namespace
+using errors::ElementNotFound;
+using errors::IndexOutOfBounds;
+using errors::KeyNotUnique;
 
 // ---------------------------------------------------------------- ImageList
 
@@ -21,7 +21,7 @@ ImageList::ImageList(Form& form, std::string name) : Control(form, std::move(nam
 ImageList::~ImageList() { notifyDestroyed(); }
 
 void ImageList::add(const std::string& key) {
-    if (!key.empty() && exists(key)) keyNotUnique();
+    if (!key.empty() && exists(key)) KeyNotUnique();
     keys_.push_back(key);
     notify(Property::Items, count() - 1);
 }
@@ -103,13 +103,13 @@ void Toolbar::setImageList(ImageList* list) {
 }
 
 void Toolbar::checkImage(const std::string& imageKey) const {
-    if (!imageKey.empty() && imageList_ && !imageList_->exists(imageKey)) elementNotFound();
+    if (!imageKey.empty() && imageList_ && !imageList_->exists(imageKey)) ElementNotFound();
 }
 
 ToolbarButton& Toolbar::add(int index, const std::string& key, const std::string& caption, ButtonStyle style,
                             const std::string& image) {
-    if (index < 0 || index > count() + 1) indexOutOfBounds();
-    if (!key.empty() && find(key)) keyNotUnique();
+    if (index < 0 || index > count() + 1) IndexOutOfBounds();
+    if (!key.empty() && find(key)) KeyNotUnique();
     checkImage(image);
     std::unique_ptr<ToolbarButton> button(new ToolbarButton(*this, key));
     button->caption_ = caption;
@@ -123,13 +123,13 @@ ToolbarButton& Toolbar::add(int index, const std::string& key, const std::string
 }
 
 ToolbarButton& Toolbar::button(int index) const {
-    if (index < 1 || index > count()) indexOutOfBounds();
+    if (index < 1 || index > count()) IndexOutOfBounds();
     return *buttons_[static_cast<size_t>(index - 1)];
 }
 
 ToolbarButton& Toolbar::button(const std::string& key) const {
     ToolbarButton* b = find(key);
-    if (!b) elementNotFound();
+    if (!b) ElementNotFound();
     return *b;
 }
 
@@ -142,7 +142,7 @@ ToolbarButton* Toolbar::find(const std::string& key) const {
 }
 
 void Toolbar::remove(int index) {
-    if (index < 1 || index > count()) indexOutOfBounds();
+    if (index < 1 || index > count()) IndexOutOfBounds();
     buttons_.erase(buttons_.begin() + (index - 1));
     notify(Property::Items, index - 1);
 }
@@ -154,16 +154,14 @@ void Toolbar::clear() {
 
 void Toolbar::buttonChanged(const ToolbarButton& button) { notify(Property::Item, button.index() - 1); }
 
-void Toolbar::userClick(const std::string& key) {
-    ToolbarButton* b = find(key);
-    if (!b || !userMayAct() || !b->enabled() || !b->visible() || b->isSeparator()) return;
-    RunGuarded(&form(), [&] { ButtonClick.raise(*b); });
-}
+void Toolbar::userClick(const std::string& key) { userClickButton(find(key)); }
 
 void Toolbar::userClick(int index) {
-    if (index < 1 || index > count()) return;
-    ToolbarButton* b = buttons_[static_cast<size_t>(index - 1)].get();
-    if (!userMayAct() || !b->enabled() || !b->visible() || b->isSeparator()) return;
+    if (index >= 1 && index <= count()) userClickButton(buttons_[static_cast<size_t>(index - 1)].get());
+}
+
+void Toolbar::userClickButton(ToolbarButton* b) {
+    if (!b || !userMayAct() || !b->enabled() || !b->visible() || b->isSeparator()) return;
     RunGuarded(&form(), [&] { ButtonClick.raise(*b); });
 }
 

@@ -1,3 +1,5 @@
+#include "Errors.h"
+
 #include <forms/Form.h>
 #include <forms/Guard.h>
 #include <forms/Toolbar.h>
@@ -8,8 +10,6 @@
 namespace forms {
 
 namespace {
-[[noreturn]] void elementNotFound() { throw com::Error(com::Error::kElementNotFound, "Element not found"); }
-
 void collect(Node* node, std::vector<Node*>& out) {
     out.push_back(node);
     for (Node* c : node->childNodes()) collect(c, out);
@@ -122,7 +122,7 @@ void TreeView::setLineStyle(long style) {
 }
 
 void TreeView::checkImage(const std::string& imageKey) const {
-    if (!imageKey.empty() && imageList_ && !imageList_->exists(imageKey)) elementNotFound();
+    if (!imageKey.empty() && imageList_ && !imageList_->exists(imageKey)) errors::ElementNotFound();
 }
 
 Node& TreeView::add(const std::string& relativeKey, Relationship relationship, const std::string& key,
@@ -133,8 +133,8 @@ Node& TreeView::add(const std::string& relativeKey, Relationship relationship, c
 
 Node& TreeView::add(Node* relative, Relationship relationship, const std::string& key, const std::string& text,
                     const std::string& image, const std::string& expandedImage) {
-    if (relative && !owns(relative)) elementNotFound();
-    if (!key.empty() && find(key)) throw com::Error(com::Error::kKeyNotUnique, "Key is not unique in collection");
+    if (relative && !owns(relative)) errors::ElementNotFound();
+    if (!key.empty() && find(key)) errors::KeyNotUnique();
     checkImage(image);
     checkImage(expandedImage);
 
@@ -170,12 +170,12 @@ Node& TreeView::add(Node* relative, Relationship relationship, const std::string
 
 Node& TreeView::item(const std::string& key) const {
     Node* n = find(key);
-    if (!n) elementNotFound();
+    if (!n) errors::ElementNotFound();
     return *n;
 }
 
 Node& TreeView::item(int index) const {
-    if (index < 1 || index > count()) throw com::Error(kErrIndexOutOfBounds, "Index out of bounds");
+    if (index < 1 || index > count()) errors::IndexOutOfBounds();
     return *nodes_[static_cast<size_t>(index - 1)];
 }
 
@@ -196,7 +196,7 @@ bool TreeView::owns(const Node* node) const {
 void TreeView::remove(const std::string& key) { remove(item(key)); }
 
 void TreeView::remove(Node& node) {
-    if (!owns(&node)) elementNotFound();
+    if (!owns(&node)) errors::ElementNotFound();
     removeTree(node);
 }
 
@@ -225,7 +225,7 @@ void TreeView::clear() {
 }
 
 void TreeView::setSelectedItem(Node* node) {
-    if (node && !owns(node)) elementNotFound();
+    if (node && !owns(node)) errors::ElementNotFound();
     if (selected_ == node) return;
     selected_ = node;
     notify(Property::Selection, -1, -1, node);

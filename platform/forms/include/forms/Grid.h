@@ -102,6 +102,8 @@ private:
     };
     void checkCell(int row, int col) const;
     void checkCol(int col) const;
+    const Column& column(int col) const;   // 381 beyond the columns
+    Column& column(int col);
     bool moveCurrent(int row, int col);
 
     int rows_ = 1;

@@ -3,6 +3,7 @@
 //
 // Images are named by key only; the renderer maps a key to an icon.
 //
+// ImageList events: none.
 // Toolbar events:
 //  - ButtonClick(button): the user clicked an enabled, visible button that
 //    is not a separator (userClick). Code changing a button (caption,
@@ -110,6 +111,7 @@ public:
 private:
     friend class ToolbarButton;
     void buttonChanged(const ToolbarButton& button);
+    void userClickButton(ToolbarButton* button);
     void checkImage(const std::string& imageKey) const;
     void controlRemoved(Control* gone) override;
 
