@@ -20,19 +20,17 @@
 
 namespace qtui {
 
+QString MenuText(const forms::MenuItem& item) {
+    QString text = ToQString(item.caption());
+    if (!item.shortcutText().empty()) text += QLatin1Char('\t') + ToQString(item.shortcutText());
+    return text;
+}
+
 namespace {
 
 std::map<const forms::Form*, FormWindow*>& registry() {
     static std::map<const forms::Form*, FormWindow*> windows;
     return windows;
-}
-
-// The menu item's text: the caption, and after a tab the shortcut, which a
-// menu shows in its shortcut column without binding the key.
-QString MenuText(const forms::MenuItem& item) {
-    QString text = ToQString(item.caption());
-    if (!item.shortcutText().empty()) text += QLatin1Char('\t') + ToQString(item.shortcutText());
-    return text;
 }
 
 forms::WindowState StateOf(Qt::WindowStates states) {

@@ -123,15 +123,8 @@ protected:
     }
 
 private:
-    struct Syncing {
-        GridView& v;
-        bool was;
-        explicit Syncing(GridView& view) : v(view), was(view.syncing_) { v.syncing_ = true; }
-        ~Syncing() { v.syncing_ = was; }
-    };
-
     void showColumns() {
-        Syncing s(*this);
+        SyncScope s(syncing_);
         const forms::Grid& g = grid();
         table_->setColumnCount(g.cols());
         for (int c = 0; c < g.cols(); ++c) {
@@ -155,7 +148,7 @@ private:
     }
 
     void showRows() {
-        Syncing s(*this);
+        SyncScope s(syncing_);
         const forms::Grid& g = grid();
         table_->setRowCount(std::max(0, g.rows() - 1));
         for (int r = 1; r < g.rows(); ++r) {
@@ -215,7 +208,7 @@ private:
     }
 
     void showCurrent() {
-        Syncing s(*this);
+        SyncScope s(syncing_);
         const forms::Grid& g = grid();
         if (g.row() >= 1 && g.row() - 1 < table_->rowCount()) {
             table_->setCurrentCell(g.row() - 1, std::min(g.col(), std::max(0, table_->columnCount() - 1)));

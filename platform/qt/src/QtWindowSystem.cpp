@@ -1,5 +1,7 @@
 #include <qtui/QtWindowSystem.h>
 
+#include "Views.h"
+
 #include <qtui/Appearance.h>
 #include <qtui/FormWindow.h>
 
@@ -61,9 +63,7 @@ QMenu* BuildPopup(const forms::MenuItem& menu, QWidget* parent, std::map<QAction
             sub->setTitle(ToQString(child->caption()));
             a = popup->addMenu(sub);
         } else {
-            QString text = ToQString(child->caption());
-            if (!child->shortcutText().empty()) text += QLatin1Char('\t') + ToQString(child->shortcutText());
-            a = popup->addAction(text);
+            a = popup->addAction(MenuText(*child));
             a->setCheckable(child->checked());
             a->setChecked(child->checked());
             chosen[a] = child;

@@ -107,7 +107,7 @@ protected:
 
     void refresh() override {
         if (!control_) return;
-        Syncing s(*this);
+        SyncScope s(syncing_);
         ++generation_;
         tree_->clear();
         items_.clear();
@@ -131,13 +131,13 @@ protected:
                 break;
             case forms::Property::Expanded:
                 if (node && items_.count(node)) {
-                    Syncing s(*this);
+                    SyncScope s(syncing_);
                     items_[node]->setExpanded(node->expanded());
                     showNode(*node, *items_[node]);
                 }
                 break;
             case forms::Property::Selection: {
-                Syncing s(*this);
+                SyncScope s(syncing_);
                 showSelection();
                 break;
             }
@@ -148,13 +148,6 @@ protected:
     }
 
 private:
-    struct Syncing {
-        TreeViewView& v;
-        bool was;
-        explicit Syncing(TreeViewView& view) : v(view), was(view.syncing_) { v.syncing_ = true; }
-        ~Syncing() { v.syncing_ = was; }
-    };
-
     void addSubtree(forms::Node& node, QTreeWidgetItem* parent, int at) {
         auto* item = new QTreeWidgetItem();
         items_[&node] = item;
@@ -178,7 +171,7 @@ private:
         }
         const auto& siblings = node.parent() ? node.parent()->childNodes() : tree().roots();
         const int at = static_cast<int>(std::find(siblings.begin(), siblings.end(), &node) - siblings.begin());
-        Syncing s(*this);
+        SyncScope s(syncing_);
         addSubtree(node, parent, at);
     }
 
@@ -205,7 +198,7 @@ private:
     void resyncLater() {
         QTimer::singleShot(0, tree_, [this] {
             if (!control_) return;
-            Syncing s(*this);
+            SyncScope s(syncing_);
             for (auto& [node, item] : items_) {
                 if (item->isExpanded() != node->expanded()) item->setExpanded(node->expanded());
             }

@@ -12,7 +12,29 @@
 #include <memory>
 #include <string>
 
+namespace forms {
+class MenuItem;
+}
+
 namespace qtui {
+
+// Sets a flag for a scope and gives it back its value after, so that the
+// model's own changes shown on the widget are not taken for the user's.
+class SyncScope {
+public:
+    explicit SyncScope(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+    ~SyncScope() { flag_ = was_; }
+    SyncScope(const SyncScope&) = delete;
+    SyncScope& operator=(const SyncScope&) = delete;
+
+private:
+    bool& flag_;
+    bool was_;
+};
+
+// A menu item's text: the caption, and after a tab the shortcut, which a
+// menu shows in its shortcut column without binding the key.
+QString MenuText(const forms::MenuItem& item);
 
 class ControlView : public forms::Listener {
 public:
