@@ -5,6 +5,7 @@
 
 using namespace forms;
 using formstest::FormsTest;
+using formstest::ErrorNumberOf;
 using formstest::TestForm;
 
 namespace {
@@ -499,8 +500,10 @@ TEST_F(FormsTest, StatusBarPanelsByPositionAndKey) {
     EXPECT_EQ(bar.panel(1).width(), 3500);
     EXPECT_EQ(bar.panel(1).style(), PanelStyle::Date);
     EXPECT_EQ(bar.panel(3).width(), 1440) << "a panel's own width until set";
-    EXPECT_THROW(bar.panel(5), com::Error);
-    EXPECT_THROW(bar.panel("nokey"), com::Error);
-    EXPECT_THROW(bar.add(0, "mid"), com::Error);
-    EXPECT_THROW(bar.add(7), com::Error);
+    EXPECT_EQ(ErrorNumberOf([&] { bar.panel(5); }), kErrIndexOutOfBounds);
+    EXPECT_EQ(ErrorNumberOf([&] { bar.panel("nokey"); }), com::Error::kElementNotFound);
+    EXPECT_EQ(ErrorNumberOf([&] { bar.add(0, "mid"); }), com::Error::kKeyNotUnique);
+    EXPECT_EQ(ErrorNumberOf([&] { bar.add(7); }), kErrIndexOutOfBounds);
+    EXPECT_EQ(ErrorNumberOf([&] { bar.remove(5); }), kErrIndexOutOfBounds);
+    EXPECT_EQ(bar.count(), 4) << "a refused add adds nothing";
 }

@@ -8,19 +8,11 @@
 
 using namespace forms;
 using formstest::FormsTest;
+using formstest::ErrorNumberOf;
 using formstest::TestForm;
 using CallKind = ScriptedWindowSystem::CallKind;
 
 namespace {
-
-long errorNumberOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const com::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 int count(const std::vector<std::string>& log, const std::string& what) {
     return static_cast<int>(std::count(log.begin(), log.end(), what));
@@ -65,7 +57,7 @@ TEST_F(FormsTest, UnloadDuringLoadMakesEveryShowFailWith364) {
         owner.Show();
         TestForm f;
         f.onLoad = [&] { f.Unload(); };
-        EXPECT_EQ(errorNumberOf([&] { c.show(f, owner); }), com::Error::kUnloadedDuringLoad);
+        EXPECT_EQ(ErrorNumberOf([&] { c.show(f, owner); }), com::Error::kUnloadedDuringLoad);
         EXPECT_EQ(f.events(), "Load,QueryUnload:1,Unload");
         EXPECT_FALSE(f.isLoaded());
         EXPECT_FALSE(f.visible());
@@ -80,7 +72,7 @@ TEST_F(FormsTest, FailingLoadPropagatesAndLeavesWindowUnloaded) {
     f.onLoad = [&] {
         if (fail) throw com::Error(com::Error::kFileNotFound, "File not found");
     };
-    EXPECT_EQ(errorNumberOf([&] { f.Show(); }), com::Error::kFileNotFound);
+    EXPECT_EQ(ErrorNumberOf([&] { f.Show(); }), com::Error::kFileNotFound);
     EXPECT_FALSE(f.isLoaded());
     fail = false;
     f.Show();
@@ -169,14 +161,14 @@ TEST_F(FormsTest, ShowingAShownWindowModallyFailsWith400) {
     TestForm child("frmChild");
     long nested = 0;
     ws.queueModal("frmChild", [&](Form& f) {
-        nested = errorNumberOf([&] { f.ShowModal(); });
+        nested = ErrorNumberOf([&] { f.ShowModal(); });
         f.Unload();
     });
     child.ShowModal();
     EXPECT_EQ(nested, kErrAlreadyModal);
     TestForm shown("frmShown");
     shown.Show();
-    EXPECT_EQ(errorNumberOf([&] { shown.ShowModal(); }), kErrAlreadyModal);
+    EXPECT_EQ(ErrorNumberOf([&] { shown.ShowModal(); }), kErrAlreadyModal);
 }
 
 TEST_F(FormsTest, QueryUnloadAndUnloadCancel) {
@@ -295,7 +287,7 @@ TEST_F(FormsTest, NegativeWidthOrHeightIsRefusedWith380NegativePositionIsNot) {
     for (const Case& c : refused) {
         SCOPED_TRACE(c.name);
         const int before = c.read();
-        EXPECT_EQ(errorNumberOf(c.set), com::Error::kInvalidPropertyValue);
+        EXPECT_EQ(ErrorNumberOf(c.set), com::Error::kInvalidPropertyValue);
         EXPECT_EQ(c.read(), before) << "the old value stays";
     }
     f.pic.move(-100, -200, 50, 0);

@@ -87,6 +87,9 @@ TEST_F(FormsTest, CellsAndColumnsBeyondTheGridFailWith381) {
         [&] { g.textMatrix(-1, 0); },
         [&] { g.setTextMatrix(1, 7, "x"); },
         [&] { g.setColWidth(7, 10); },
+        [&] { g.setColWidth(7, -1); },   // the column first, then the value
+        [&] { g.colHidden(-1); },
+        [&] { g.setColCharList(7, "|"); },
         [&] { g.setRow(2); },
         [&] { g.setCol(-1); },
     };

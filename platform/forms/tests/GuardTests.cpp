@@ -144,6 +144,10 @@ TEST_F(FormsTest, EveryUserEntryPointIsGuarded) {
              f.failResize = true;
              f.userResize(5000, 5000);
          }},
+        {"window state", [](All& f) {
+             f.failResize = true;
+             f.userWindowState(WindowState::Maximized);
+         }},
         {"activate", [](All& f) { f.userActivate(); }},
         {"close", [](All& f) { f.userClose(); }},
     };

@@ -4,6 +4,7 @@
 
 using namespace forms;
 using formstest::FormsTest;
+using formstest::ErrorNumberOf;
 using formstest::TestForm;
 using CallKind = ScriptedWindowSystem::CallKind;
 
@@ -100,22 +101,14 @@ TEST_F(FormsTest, PopupMenuChoicesThatRaiseNothing) {
 
 TEST_F(FormsTest, PopupMenuManagerSetsCaptionsByItemName) {
     MenuForm f;
-    EXPECT_THROW(f.PopMenuMgr.setMenuCaption("mAdd", "x"), com::Error) << "not bound yet";
-    try {
-        f.PopMenuMgr.showPopupMenu("Popmenu_source", 0, 0);
-    } catch (const com::Error& e) {
-        EXPECT_EQ(e.number(), kErrObjectNotSet);
-    }
+    EXPECT_EQ(ErrorNumberOf([&] { f.PopMenuMgr.setMenuCaption("mAdd", "x"); }), kErrObjectNotSet) << "not bound yet";
+    EXPECT_EQ(ErrorNumberOf([&] { f.PopMenuMgr.showPopupMenu("Popmenu_source", 0, 0); }), kErrObjectNotSet);
     f.PopMenuMgr.bindForm(f);
     f.PopMenuMgr.setMenuCaption("mAdd", "增加");
     f.PopMenuMgr.setMenuCaption("deleteSource", "删除源");
     EXPECT_EQ(f.mAdd.caption(), "增加");
     EXPECT_EQ(f.PopMenuMgr.menuCaption("deleteSource"), "删除源");
-    try {
-        f.PopMenuMgr.setMenuCaption("mNoSuch", "x");
-        ADD_FAILURE() << "no error";
-    } catch (const com::Error& e) {
-        EXPECT_EQ(e.number(), com::Error::kElementNotFound);
-    }
+    EXPECT_EQ(ErrorNumberOf([&] { f.PopMenuMgr.setMenuCaption("mNoSuch", "x"); }), com::Error::kElementNotFound);
+    EXPECT_EQ(ErrorNumberOf([&] { f.PopMenuMgr.showPopupMenu("Popmenu_none", 0, 0); }), com::Error::kElementNotFound);
     EXPECT_EQ(f.findMenuItem("PicTitle"), nullptr) << "only menu items are addressed";
 }

@@ -2,6 +2,7 @@
 // A window that writes its events into a log, and a fixture with a scripted
 // window system and the default failure presenter.
 
+#include <com/Error.h>
 #include <forms/Forms.h>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,16 @@
 #include <vector>
 
 namespace formstest {
+
+// The number of the com::Error the call raised; 0 when it raised none.
+inline long ErrorNumberOf(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const com::Error& e) {
+        return e.number();
+    }
+    return 0;
+}
 
 class TestForm : public forms::Form {
 public:

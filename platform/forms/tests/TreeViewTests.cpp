@@ -4,6 +4,7 @@
 
 using namespace forms;
 using formstest::FormsTest;
+using formstest::ErrorNumberOf;
 using formstest::TestForm;
 
 namespace {
@@ -17,15 +18,6 @@ std::string keysOf(const std::vector<Node*>& nodes) {
     std::string s;
     for (const Node* n : nodes) s += (s.empty() ? "" : ",") + n->key();
     return s;
-}
-
-long errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const com::Error& e) {
-        return e.number();
-    }
-    return 0;
 }
 
 }  // namespace
@@ -96,14 +88,14 @@ TEST_F(FormsTest, TreeKeyErrorsAsThePlatformRaisesThem) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(errorOf(c.call), c.error);
+        EXPECT_EQ(ErrorNumberOf(c.call), c.error);
     }
     EXPECT_EQ(t.count(), 1) << "a failed add adds nothing";
     EXPECT_FALSE(t.exists("KJ_alert"));
     EXPECT_EQ(t.find("KJ_alert"), nullptr);
     EXPECT_EQ(t.item("alert").text(), "预警");
     // Keys are compared exactly.
-    EXPECT_EQ(errorOf([&] { t.item("Alert"); }), com::Error::kElementNotFound);
+    EXPECT_EQ(ErrorNumberOf([&] { t.item("Alert"); }), com::Error::kElementNotFound);
     // Nodes without key may repeat (placeholders).
     t.add("alert", Relationship::Child, "", "\x7f");
     t.add("alert", Relationship::Child, "", "\x7f");
