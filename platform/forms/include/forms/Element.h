@@ -19,6 +19,8 @@
 //    raise the events, each entry point under one RunGuarded.
 //  - Windows, popups, message boxes, help and the screen pointer go through
 //    the WindowSystem (WindowSystem.h).
+//  - Text sizes: an auto-sized label asks the process-wide text measurer
+//    (SetTextMeasurer, Label.h) that the renderer installs.
 //  - Geometry is in twips; a pixel is 15 twips (TwipsToPixels).
 
 #include <nq_forms_export.h>
