@@ -359,8 +359,10 @@ void Form::setFailurePresenter(std::function<void(const com::Error&)> presenter)
 void Form::deliverKey(int keyCode, int shift) {
     if (!isLoaded() || !enabled_) return;
     if (keyCode == keys::kF1) {
+        // Also without a help file: the window system decides what the user
+        // is told then.
         const std::string& file = helpFile_.empty() ? AppHelpFile() : helpFile_;
-        if (!file.empty()) CurrentWindowSystem().showHelp(file, helpContext_);
+        CurrentWindowSystem().showHelp(file, helpContext_);
     }
     std::vector<KeyHook*> hooks;
     for (Control* c : controls_) {

@@ -355,19 +355,23 @@ TEST_F(FormsTest, HookHandlerMayConsumeTheKey) {
 }
 
 TEST_F(FormsTest, F1OpensTheWindowsHelpElseTheApplicationsAtTheHelpContext) {
-    SetAppHelpFile("/root/install/Help/app.chm");
+    SetAppHelpFile({});
     TestForm f;
     f.setHelpContextID(28200010);
     f.Show();
+    f.SendKey(keys::kF1);   // no help file anywhere: the window system is still asked
+    SetAppHelpFile("/root/install/Help/app.chm");
     f.SendKey(keys::kF1);
     f.setHelpFile("/root/install/Help/own.chm");
     f.userKeyUp(keys::kF1, 0);
+    f.userKeyUp(keys::kF1 + 1, 0);
     const auto help = ws.calls(CallKind::Help);
-    ASSERT_EQ(help.size(), 2u);
-    EXPECT_EQ(help[0].name, "/root/install/Help/app.chm");
-    EXPECT_EQ(help[0].flags, 28200010);
-    EXPECT_EQ(help[1].name, "/root/install/Help/own.chm");
-    EXPECT_EQ(count(f.log, "KeyUp:112/0"), 2);   // the key itself still reaches the window
+    ASSERT_EQ(help.size(), 3u);
+    EXPECT_EQ(help[0].name, "");
+    EXPECT_EQ(help[1].name, "/root/install/Help/app.chm");
+    EXPECT_EQ(help[1].flags, 28200010);
+    EXPECT_EQ(help[2].name, "/root/install/Help/own.chm");
+    EXPECT_EQ(count(f.log, "KeyUp:112/0"), 3);   // the key itself still reaches the window
     SetAppHelpFile({});
 }
 

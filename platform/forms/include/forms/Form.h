@@ -20,7 +20,9 @@
 //  - Form_KeyUp(keyCode, shift): a key the user released (userKeyUp) when the
 //    window has no key hook; with a key hook the key goes to the hook
 //    instead, so that each key reaches the window once. F1 also opens the
-//    help at the window's help context. A disabled window gets no keys.
+//    help at the window's help context, through the WindowSystem, which gets
+//    an empty file name when neither the window nor the application has
+//    one. A disabled window gets no keys.
 //
 // ShowModal(owner): the owner (without one, the active window) is disabled
 // while the window is up (its own key handling stays quiet) and re-enabled

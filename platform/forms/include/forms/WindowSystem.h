@@ -68,6 +68,7 @@ public:
     virtual MenuItem* popupMenu(Form& form, MenuItem& menu, int x, int y) = 0;
     // Returns the pressed button id.
     virtual int messageBox(const std::string& prompt, long flags, const std::string& title) = 0;
+    // helpFile is empty when the window has none (nor the application).
     virtual void showHelp(const std::string& helpFile, long context) = 0;
     virtual void setScreenMousePointer(long pointer) = 0;
     // The inner size a maximised window gets, in twips.
