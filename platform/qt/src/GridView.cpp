@@ -60,6 +60,9 @@ public:
         table_->horizontalHeader()->setSectionsClickable(false);
         table_->horizontalHeader()->setStretchLastSection(false);
         table_->setWordWrap(false);
+        // The suite's grid cuts a long cell text at the cell's edge; it
+        // never replaces the end by an ellipsis.
+        table_->setTextElideMode(Qt::ElideNone);
         setWidget(table_);
         QObject::connect(table_, &QTableWidget::currentCellChanged, table_,
                          [this](int row, int col, int, int) { userMovedCurrent(row, col); });
