@@ -28,6 +28,9 @@ enum class ControlKind {
     Grid,
     StatusBar,
     Other,   // controls added later declare their own kinds
+    TextBox,
+    UpDown,
+    UserControl,   // a composite: a borderless area that contains its constituent controls
 };
 
 // Where a control docks in its window; the window places docked controls

@@ -12,6 +12,9 @@
 #include <forms/Menu.h>
 #include <forms/PictureBox.h>
 #include <forms/StatusBar.h>
+#include <forms/TextBox.h>
 #include <forms/Toolbar.h>
 #include <forms/TreeView.h>
+#include <forms/UpDown.h>
+#include <forms/UserControl.h>
 #include <forms/WindowSystem.h>

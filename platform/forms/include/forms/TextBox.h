@@ -1,0 +1,46 @@
+#pragma once
+// Single-line text box.
+//
+// Events:
+//  - Change(): raised after every change of Text, whether the user edited it
+//    (userSetText) or code set it (setText); not raised when the new text
+//    equals the old one. A handler may set Text again: that raises a further,
+//    nested Change before the outer handler goes on.
+//
+// MaxLength limits what the user enters (0: no limit), counted in
+// characters; userSetText cuts a longer entry to it. Code may set any text.
+// Locked: the user cannot edit the text (userSetText is ignored); code can.
+
+#include <forms/Control.h>
+
+#include <string>
+
+namespace forms {
+
+// Characters of a UTF-8 text (code points; a stray byte counts as one).
+NQ_FORMS_EXPORT int CharacterCount(const std::string& text);
+
+class NQ_FORMS_EXPORT TextBox : public Control {
+public:
+    TextBox(Form& form, std::string name, std::string text = {});
+    ~TextBox() override;
+
+    const std::string& text() const { return text_; }
+    void setText(std::string text);
+    int maxLength() const { return maxLength_; }
+    void setMaxLength(int characters);   // negative: com::Error 380
+    bool locked() const { return locked_; }
+    void setLocked(bool locked);
+
+    Event<> Change;
+
+    // The user's edit: the whole new text of the box.
+    void userSetText(std::string text);
+
+private:
+    std::string text_;
+    int maxLength_ = 0;
+    bool locked_ = false;
+};
+
+}  // namespace forms
