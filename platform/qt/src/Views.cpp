@@ -371,6 +371,9 @@ std::unique_ptr<ControlView> MakeView(FormWindow& window, forms::Control& contro
         case forms::ControlKind::KeyHook:
         case forms::ControlKind::PopupMenuManager:
         case forms::ControlKind::Other: view = std::make_unique<NullView>(window, control); break;
+        case forms::ControlKind::TextBox:
+        case forms::ControlKind::UpDown:
+        case forms::ControlKind::UserControl: view = MakeEntryView(window, control); break;
     }
     return view;
 }

@@ -82,6 +82,8 @@ std::unique_ptr<ControlView> MakeView(FormWindow& window, forms::Control& contro
 std::unique_ptr<ControlView> MakeToolbarView(FormWindow& window, forms::Control& control);
 std::unique_ptr<ControlView> MakeTreeView(FormWindow& window, forms::Control& control);
 std::unique_ptr<ControlView> MakeGridView(FormWindow& window, forms::Control& control);
+// The text box, the up-down control and the composite's container.
+std::unique_ptr<ControlView> MakeEntryView(FormWindow& window, forms::Control& control);
 
 // Pixels of a twips length.
 int Px(double twips);
