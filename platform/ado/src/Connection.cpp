@@ -1,6 +1,7 @@
 #include <ado/Connection.h>
 #include <ado/Driver.h>
 
+#include "OdbcDriver.h"
 #include "SqliteDriver.h"
 #include "Text.h"
 
@@ -27,7 +28,7 @@ std::string DriverName(const ConnectionString& cs) {
 std::unique_ptr<Driver> CreateDriver(const ConnectionString& cs) {
     const std::string name = DriverName(cs);
     if (name == "sqlite") return std::make_unique<sqlite::SqliteDriver>();
-    fail(com::Error::kDatabase, "The ODBC database driver is not available in this build.");
+    return std::make_unique<odbc::OdbcDriver>();
 }
 
 Connection::Connection() = default;

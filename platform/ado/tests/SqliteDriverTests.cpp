@@ -338,8 +338,8 @@ TEST_F(SqliteDriver, FailuresNeverShowThePassword) {
         {"Provider=sqlite;initial catalog=nothere;uid=sa;pwd=s3cret", "nothere"},
         {"Provider=sqlite;password=s3cret", "initial catalog"},
         {"Provider=sqlite;Data Source=/no/such/folder;initial catalog=xq001;Password=s3cret", "/no/such/folder"},
-        {"Driver={FreeTDS};Server=db@host;initial catalog=xq001;pwd=s3cret", "not available"},
-        {"Provider=SQLOLEDB;initial catalog=xq001;pwd={s3cret}", "not available"},
+        {"Driver={/no/such/driver.so};Server=db@host;initial catalog=xq001;pwd=s3cret", "/no/such/driver.so"},
+        {"Provider=SQLOLEDB;Driver=/no/such/tds.so;initial catalog=xq001;pwd={s3cret}", "/no/such/tds.so"},
         {"Provider=Oracle;pwd=s3cret", "Oracle"},
         {"Provider=sqlite;pwd=\"s3cret;initial catalog=xq001", "malformed"},
     };

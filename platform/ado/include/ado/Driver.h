@@ -4,8 +4,8 @@
 //   - "sqlite": "Provider=sqlite", or no Provider, Driver or DSN key at all;
 //     the embedded default over the machine root's data/ folder (SqliteShim.h).
 //   - "odbc": a "Driver=" or "DSN=" key, or a SQL Server provider
-//     ("SQLOLEDB", "SQLNCLI...", "MSOLEDBSQL"). Not built yet: opening such a
-//     string fails with a clear "not available" error.
+//     ("SQLOLEDB", "SQLNCLI...", "MSOLEDBSQL"), through the ODBC driver
+//     manager; statements reach the server unchanged (no T-SQL shim).
 // Any other provider fails with an error that names it.
 
 #include <ado/Connection.h>
@@ -47,5 +47,13 @@ public:
 // provider.
 NQ_ADO_EXPORT std::string DriverName(const ConnectionString& cs);
 NQ_ADO_EXPORT std::unique_ptr<Driver> CreateDriver(const ConnectionString& cs);
+
+// The string the "odbc" driver hands to the driver manager. Driver= and DSN=
+// strings pass as written (less an ADO "Provider"); a SQL Server provider's
+// keys become the ODBC ones (Data Source -> Server, Initial Catalog ->
+// Database, User ID -> UID, Password -> PWD), with Driver=FreeTDS when no
+// driver is named and, for FreeTDS, ClientCharset=UTF-8 unless one is. It holds the
+// password: never show it, show ConnectionString::masked().
+NQ_ADO_EXPORT std::string OdbcConnectionText(const ConnectionString& cs);
 
 }  // namespace ado
