@@ -14,7 +14,7 @@ namespace com {
 
 class __attribute__((visibility("default"))) Error : public std::runtime_error {
 public:
-    // Numbers the Parts rely on.
+    // Numbers the system relies on.
     static constexpr long kUnloadedDuringLoad = 364;   // a window unloaded while loading
     static constexpr long kInvalidPropertyValue = 380;
     static constexpr long kTypeMismatch = 13;

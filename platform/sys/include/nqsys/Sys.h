@@ -1,5 +1,5 @@
 #pragma once
-// What the Parts ask of the operating system: the machine root and its
+// What the system needs of the operating system: the machine root and its
 // folders, the folder of a loaded library, computer name and language,
 // Windows-form paths, file names that ignore case, atomic writes, a clock
 // tests can set, and starting a program without a shell.
@@ -58,7 +58,7 @@ NQ_SYS_EXPORT void WriteFileAtomic(const fs::path& path, std::string_view data);
 enum class WriteStage { Open, Write, Sync, Rename };
 NQ_SYS_EXPORT void InjectWriteFailure(std::optional<WriteStage> stage);
 
-// The clock every Part reads. Tests fix it; nullopt returns to real time.
+// The one clock of the system. Tests fix it; nullopt returns to real time.
 NQ_SYS_EXPORT com::Date Now();
 NQ_SYS_EXPORT void SetNow(std::optional<com::Date> fixed);
 
