@@ -75,12 +75,10 @@ FormWindow::FormWindow(forms::Form& form, QWidget* parent) : QWidget(parent, Qt:
     syncControls();
     rebuildMenuBar();
     titleChanged();
-    QPalette p = client_->palette();
-    p.setColor(QPalette::Window, ToQColor(form.backColor()));
-    client_->setPalette(p);
-    if (form.mousePointer() != forms::pointer::kDefault) setCursor(CursorForPointer(form.mousePointer()));
-    if (form.windowState() != forms::WindowState::Normal) setWindowState(windowState() | (form.windowState() == forms::WindowState::Maximized ? Qt::WindowMaximized : Qt::WindowMinimized));
-    applyGeometry();
+    applyBackColor();
+    ShowPointer(*this, form.mousePointer());
+    // Not visible yet: this only records the state and places the window.
+    applyWindowState();
     layoutChildren();
 }
 
@@ -137,9 +135,13 @@ QPoint FormWindow::hostOrigin(const forms::Control& control) const {
     return {};
 }
 
-void FormWindow::syncControls() {
+void FormWindow::dropGoneViews() {
     views_.erase(std::remove_if(views_.begin(), views_.end(), [](const auto& v) { return v->control() == nullptr; }),
                  views_.end());
+}
+
+void FormWindow::syncControls() {
+    dropGoneViews();
     controlsDirty_ = false;
     if (!form_) return;
     std::vector<ControlView*> added;
@@ -174,23 +176,12 @@ void FormWindow::changed(forms::Element& source, const forms::Change& change) {
         case forms::Property::Visible:
         case forms::Property::Loaded: applyVisible(); break;
         case forms::Property::WindowState: applyWindowState(); break;
-        case forms::Property::BackColor: {
-            QPalette p = client_->palette();
-            p.setColor(QPalette::Window, ToQColor(form_->backColor()));
-            client_->setPalette(p);
-            break;
-        }
-        case forms::Property::MousePointer:
-            if (form_->mousePointer() == forms::pointer::kDefault)
-                unsetCursor();
-            else
-                setCursor(CursorForPointer(form_->mousePointer()));
-            break;
+        case forms::Property::BackColor: applyBackColor(); break;
+        case forms::Property::MousePointer: ShowPointer(*this, form_->mousePointer()); break;
         case forms::Property::Items:
             // A control announces itself from its base constructor, before
             // it is complete: its view comes on the next turn (or flush).
-            views_.erase(std::remove_if(views_.begin(), views_.end(), [](const auto& v) { return v->control() == nullptr; }),
-                         views_.end());
+            dropGoneViews();
             if (!controlsDirty_) {
                 controlsDirty_ = true;
                 QTimer::singleShot(0, this, [this] {
@@ -210,6 +201,12 @@ void FormWindow::formGone() {
     views_.clear();
     hide();
     if (deleteWhenGone_) deleteLater();
+}
+
+void FormWindow::applyBackColor() {
+    QPalette p = client_->palette();
+    p.setColor(QPalette::Window, ToQColor(form_->backColor()));
+    client_->setPalette(p);
 }
 
 void FormWindow::titleChanged() {

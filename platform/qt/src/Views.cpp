@@ -20,6 +20,13 @@ namespace qtui {
 
 int Px(double twips) { return forms::TwipsToPixels(twips); }
 
+void ShowPointer(QWidget& widget, long pointer) {
+    if (pointer == forms::pointer::kDefault)
+        widget.unsetCursor();
+    else
+        widget.setCursor(CursorForPointer(pointer));
+}
+
 // ---------------------------------------------------------------- ControlView
 
 ControlView::ControlView(FormWindow& window, forms::Control& control) : window_(window), control_(&control) {
@@ -51,10 +58,7 @@ void ControlView::place() {
     widget_->setGeometry(origin.x() + Px(control_->left()), origin.y() + Px(control_->top()), Px(control_->width()),
                          Px(control_->height()));
     widget_->setEnabled(control_->enabled());
-    if (control_->mousePointer() == forms::pointer::kDefault)
-        widget_->unsetCursor();
-    else
-        widget_->setCursor(CursorForPointer(control_->mousePointer()));
+    ShowPointer(*widget_, control_->mousePointer());
     widget_->setVisible(control_->visible());
 }
 

@@ -88,4 +88,7 @@ std::unique_ptr<ControlView> MakeEntryView(FormWindow& window, forms::Control& c
 // Pixels of a twips length.
 int Px(double twips);
 
+// The platform's mouse pointer on a widget (the default: the widget's own).
+void ShowPointer(QWidget& widget, long pointer);
+
 }  // namespace qtui

@@ -94,6 +94,8 @@ protected:
 private:
     void changed(forms::Element& source, const forms::Change& change) override;
     void syncControls();
+    void dropGoneViews();
+    void applyBackColor();
     void placeAll();
     void applyGeometry();
     void applyWindowState();
