@@ -89,8 +89,6 @@ void Form::Load() {
     notify(Property::Loaded);
 }
 
-void Form::loadForShow() { Load(); }
-
 void Form::becomeVisible() {
     if (visible_) return;
     visible_ = true;
@@ -101,7 +99,7 @@ void Form::becomeVisible() {
 }
 
 void Form::Show(Form* owner) {
-    loadForShow();
+    Load();
     if (!modal_) owner_ = owner;
     becomeVisible();
     if (isLoaded() && visible_) CurrentWindowSystem().showModeless(*this, owner);
@@ -111,7 +109,7 @@ void Form::ShowModal(Form* owner) {
     if (modal_ || (visible_ && isLoaded()))
         throw com::Error(kErrAlreadyModal, "Form already displayed; can't show modally");
     if (!owner && ActiveForm() != this) owner = ActiveForm();
-    loadForShow();
+    Load();
     owner_ = owner;
     modal_ = true;
     const bool ownerWasEnabled = owner ? owner->enabled() : true;
@@ -256,12 +254,15 @@ void Form::move(int left, int top, int width, int height) {
     top_ = top;
     width_ = width;
     height_ = height;
-    if (windowState_ != WindowState::Maximized) {
-        normalWidth_ = width;
-        normalHeight_ = height;
-    }
+    rememberNormalSize();
     notify(Property::Geometry);
     if (resized) raiseResize();
+}
+
+void Form::rememberNormalSize() {
+    if (windowState_ == WindowState::Maximized) return;
+    normalWidth_ = width_;
+    normalHeight_ = height_;
 }
 
 int Form::frameHeight() const { return kFrameHeight + (menuBar().empty() ? 0 : kMenuBarHeight); }
@@ -278,10 +279,7 @@ void Form::setInnerSize(int width, int height) {
     if (w == width_ && h == height_) return;
     width_ = w;
     height_ = h;
-    if (windowState_ != WindowState::Maximized) {
-        normalWidth_ = w;
-        normalHeight_ = h;
-    }
+    rememberNormalSize();
     notify(Property::Geometry);
     raiseResize();
 }
@@ -350,13 +348,13 @@ std::vector<MenuItem*> Form::menuBar() const {
     return bar;
 }
 
-void Form::setFailurePresenter(std::function<void(const com::Error&)> presenter) {
+void Form::setFailurePresenter(FailurePresenter presenter) {
     presenter_ = std::move(presenter);
 }
 
 // ---------------------------------------------------------------- keys
 
-void Form::deliverKey(int keyCode, int shift) {
+void Form::SendKey(int keyCode, int shift) {
     if (!isLoaded() || !enabled_) return;
     if (keyCode == keys::kF1) {
         // Also without a help file: the window system decides what the user
@@ -377,8 +375,6 @@ void Form::deliverKey(int keyCode, int shift) {
     for (KeyHook* h : hooks) h->deliver(keyCode, shift);
 }
 
-void Form::SendKey(int keyCode, int shift) { deliverKey(keyCode, shift); }
-
 // ---------------------------------------------------------------- the user's input
 
 void Form::userClose() {
@@ -398,7 +394,7 @@ void Form::userWindowState(WindowState state) {
 
 void Form::userKeyUp(int keyCode, int shift) {
     if (!isLoaded() || !visible_ || !enabled_) return;
-    RunGuarded(this, [&] { deliverKey(keyCode, shift); });
+    RunGuarded(this, [&] { SendKey(keyCode, shift); });
 }
 
 void Form::userActivate() {

@@ -30,8 +30,7 @@
 
 #include <com/Error.h>
 #include <forms/Control.h>
-
-#include <functional>
+#include <forms/Guard.h>
 
 #include <string>
 #include <vector>
@@ -118,8 +117,8 @@ public:
     std::vector<MenuItem*> menuBar() const;   // visible top-level menu items
 
     // Failures of this window's handlers go here first (Guard.h).
-    void setFailurePresenter(std::function<void(const com::Error&)> presenter);
-    const std::function<void(const com::Error&)>& failurePresenter() const { return presenter_; }
+    void setFailurePresenter(FailurePresenter presenter);
+    const FailurePresenter& failurePresenter() const { return presenter_; }
 
     // Acts as if the user pressed and released the key (help, key hook).
     void SendKey(int keyCode, int shift = 0);
@@ -143,12 +142,13 @@ private:
     friend class Control;
     void addControl(Control* control);
     void removeControl(Control* control);
-    void loadForShow();
     void becomeVisible();
     void raiseResize();
     void arrangeDocked();
-    void deliverKey(int keyCode, int shift);
     int frameHeight() const;
+    // The outer size just set is the one to restore from maximised, unless
+    // the window is maximised now.
+    void rememberNormalSize();
 
     std::string className_;
     Handle handle_;
@@ -172,7 +172,7 @@ private:
     int height_ = 3600;
     int normalWidth_ = 4800;    // the size to restore from maximised
     int normalHeight_ = 3600;
-    std::function<void(const com::Error&)> presenter_;
+    FailurePresenter presenter_;
 };
 
 // The application's help file (the library's, used by every window whose own
