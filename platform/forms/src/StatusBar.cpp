@@ -1,16 +1,11 @@
 #include "Errors.h"
+#include "Keyed.h"
 
 #include <forms/StatusBar.h>
 
 namespace forms {
 
-int Panel::index() const {
-    const auto& list = bar_->panels_;
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (list[i].get() == this) return static_cast<int>(i) + 1;
-    }
-    return 0;
-}
+int Panel::index() const { return keyed::PositionOf(bar_->panels_, this); }
 
 void Panel::changed() { bar_->panelChanged(*this); }
 
@@ -41,39 +36,26 @@ StatusBar::StatusBar(Form& form, std::string name) : Control(form, std::move(nam
 StatusBar::~StatusBar() { notifyDestroyed(); }
 
 Panel& StatusBar::add(int index, const std::string& key, const std::string& text, PanelStyle style) {
-    if (index < 0 || index > count() + 1) errors::IndexOutOfBounds();
-    if (!key.empty()) {
-        for (const auto& p : panels_) {
-            if (p->key() == key) errors::KeyNotUnique();
-        }
-    }
+    keyed::CheckAdd(panels_, index, key);
     std::unique_ptr<Panel> panel(new Panel(*this, key));
     panel->text_ = text;
     panel->style_ = style;
     Panel& ref = *panel;
-    const int at = index == 0 ? count() : index - 1;
-    panels_.insert(panels_.begin() + at, std::move(panel));
+    const int at = keyed::Insert(panels_, index, std::move(panel));
     notify(Property::Items, at);
     return ref;
 }
 
-Panel& StatusBar::panel(int index) const {
-    if (index < 1 || index > count()) errors::IndexOutOfBounds();
-    return *panels_[static_cast<size_t>(index - 1)];
-}
+Panel& StatusBar::panel(int index) const { return keyed::At(panels_, index); }
 
 Panel& StatusBar::panel(const std::string& key) const {
-    if (!key.empty()) {
-        for (const auto& p : panels_) {
-            if (p->key() == key) return *p;
-        }
-    }
-    errors::ElementNotFound();
+    Panel* p = keyed::Find(panels_, key);
+    if (!p) errors::ElementNotFound();
+    return *p;
 }
 
 void StatusBar::remove(int index) {
-    if (index < 1 || index > count()) errors::IndexOutOfBounds();
-    panels_.erase(panels_.begin() + (index - 1));
+    keyed::RemoveAt(panels_, index);
     notify(Property::Items, index - 1);
 }
 

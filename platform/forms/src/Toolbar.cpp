@@ -1,4 +1,5 @@
 #include "Errors.h"
+#include "Keyed.h"
 
 #include <forms/Form.h>
 #include <forms/Guard.h>
@@ -9,7 +10,6 @@
 namespace forms {
 
 using errors::ElementNotFound;
-using errors::IndexOutOfBounds;
 using errors::KeyNotUnique;
 
 // ---------------------------------------------------------------- ImageList
@@ -37,13 +37,7 @@ void ImageList::clear() {
 
 // ---------------------------------------------------------------- ToolbarButton
 
-int ToolbarButton::index() const {
-    const auto& list = toolbar_->buttons_;
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (list[i].get() == this) return static_cast<int>(i) + 1;
-    }
-    return 0;
-}
+int ToolbarButton::index() const { return keyed::PositionOf(toolbar_->buttons_, this); }
 
 void ToolbarButton::changed() { toolbar_->buttonChanged(*this); }
 
@@ -108,24 +102,19 @@ void Toolbar::checkImage(const std::string& imageKey) const {
 
 ToolbarButton& Toolbar::add(int index, const std::string& key, const std::string& caption, ButtonStyle style,
                             const std::string& image) {
-    if (index < 0 || index > count() + 1) IndexOutOfBounds();
-    if (!key.empty() && find(key)) KeyNotUnique();
+    keyed::CheckAdd(buttons_, index, key);
     checkImage(image);
     std::unique_ptr<ToolbarButton> button(new ToolbarButton(*this, key));
     button->caption_ = caption;
     button->style_ = style;
     button->image_ = image;
-    const int at = index == 0 ? count() : index - 1;
     ToolbarButton& ref = *button;
-    buttons_.insert(buttons_.begin() + at, std::move(button));
+    const int at = keyed::Insert(buttons_, index, std::move(button));
     notify(Property::Items, at);
     return ref;
 }
 
-ToolbarButton& Toolbar::button(int index) const {
-    if (index < 1 || index > count()) IndexOutOfBounds();
-    return *buttons_[static_cast<size_t>(index - 1)];
-}
+ToolbarButton& Toolbar::button(int index) const { return keyed::At(buttons_, index); }
 
 ToolbarButton& Toolbar::button(const std::string& key) const {
     ToolbarButton* b = find(key);
@@ -133,17 +122,10 @@ ToolbarButton& Toolbar::button(const std::string& key) const {
     return *b;
 }
 
-ToolbarButton* Toolbar::find(const std::string& key) const {
-    if (key.empty()) return nullptr;
-    for (const auto& b : buttons_) {
-        if (b->key() == key) return b.get();
-    }
-    return nullptr;
-}
+ToolbarButton* Toolbar::find(const std::string& key) const { return keyed::Find(buttons_, key); }
 
 void Toolbar::remove(int index) {
-    if (index < 1 || index > count()) IndexOutOfBounds();
-    buttons_.erase(buttons_.begin() + (index - 1));
+    keyed::RemoveAt(buttons_, index);
     notify(Property::Items, index - 1);
 }
 

@@ -1,4 +1,5 @@
 #include "Errors.h"
+#include "Keyed.h"
 
 #include <forms/Form.h>
 #include <forms/Guard.h>
@@ -95,13 +96,7 @@ Node* Node::root() const {
     return const_cast<Node*>(n);
 }
 
-int Node::index() const {
-    const auto& all = tree_->nodes_;
-    for (size_t i = 0; i < all.size(); ++i) {
-        if (all[i].get() == this) return static_cast<int>(i) + 1;
-    }
-    return 0;
-}
+int Node::index() const { return keyed::PositionOf(tree_->nodes_, this); }
 
 // ---------------------------------------------------------------- TreeView
 
@@ -174,24 +169,13 @@ Node& TreeView::item(const std::string& key) const {
     return *n;
 }
 
-Node& TreeView::item(int index) const {
-    if (index < 1 || index > count()) errors::IndexOutOfBounds();
-    return *nodes_[static_cast<size_t>(index - 1)];
-}
+Node& TreeView::item(int index) const { return keyed::At(nodes_, index); }
 
-Node* TreeView::find(const std::string& key) const {
-    if (key.empty()) return nullptr;
-    for (const auto& n : nodes_) {
-        if (n->key_ == key) return n.get();
-    }
-    return nullptr;
-}
+Node* TreeView::find(const std::string& key) const { return keyed::Find(nodes_, key); }
 
 std::vector<Node*> TreeView::roots() const { return roots_; }
 
-bool TreeView::owns(const Node* node) const {
-    return std::any_of(nodes_.begin(), nodes_.end(), [&](const auto& n) { return n.get() == node; });
-}
+bool TreeView::owns(const Node* node) const { return keyed::PositionOf(nodes_, node) != 0; }
 
 void TreeView::remove(const std::string& key) { remove(item(key)); }
 
