@@ -135,15 +135,19 @@ void Grid::setColCharList(int col, std::string chars) {
     notify(Property::Columns, -1, col);
 }
 
-long Grid::look(GridLook setting) const {
+namespace {
+// A setting's place in the table; one beyond the settings: 381.
+int LookIndex(GridLook setting) {
     const int i = static_cast<int>(setting);
     if (i < 0 || i >= static_cast<int>(GridLook::Count_)) errors::InvalidArrayIndex();
-    return look_[i];
+    return i;
 }
+}  // namespace
+
+long Grid::look(GridLook setting) const { return look_[LookIndex(setting)]; }
 
 void Grid::setLook(GridLook setting, long value) {
-    const int i = static_cast<int>(setting);
-    if (i < 0 || i >= static_cast<int>(GridLook::Count_)) errors::InvalidArrayIndex();
+    const int i = LookIndex(setting);
     look_[i] = value;
     notify(Property::Style, i);
 }
@@ -163,12 +167,13 @@ bool Grid::moveCurrent(int row, int col) {
 }
 
 void Grid::setRow(int row) {
+    // Not checkCell: a grid without columns still has a current row.
     if (row < 0 || row >= rows_) errors::InvalidArrayIndex();
     if (moveCurrent(row, col_)) RowColChange.raise();
 }
 
 void Grid::setCol(int col) {
-    if (col < 0 || col >= cols_) errors::InvalidArrayIndex();
+    checkCol(col);
     if (moveCurrent(row_, col)) RowColChange.raise();
 }
 
