@@ -25,7 +25,7 @@ public:
         // textEdited comes from the user only, never from setText.
         QObject::connect(edit_, &QLineEdit::textEdited, edit_, [this](const QString& text) {
             if (syncing_ || !control_) return;
-            box().userSetText(text.toStdString());
+            box().userSetText(ToStdString(text));
             // The model may have refused or changed the edit without a
             // change of its own text (a locked box): show what it holds.
             if (control_) showText();

@@ -9,7 +9,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QGuiApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -278,7 +277,7 @@ void FormWindow::present() {
         case forms::WindowState::Normal: show(); break;
     }
     // The offscreen platform has no stacking; it would only complain.
-    if (QGuiApplication::platformName() != QLatin1String("offscreen")) raise();
+    if (!Offscreen()) raise();
     activateWindow();
 }
 

@@ -33,8 +33,6 @@ void requireApplication() {
         throw std::logic_error("the Qt window system needs a QApplication");
 }
 
-bool offscreen() { return QGuiApplication::platformName() == QLatin1String("offscreen"); }
-
 // Swallows Escape on a box that has no button for it.
 class NoEscape : public QObject {
 public:
@@ -236,7 +234,7 @@ int QtWindowSystem::messageBox(const std::string& prompt, long flags, const std:
 
 void QtWindowSystem::showHelp(const std::string& helpFile, long context) {
     HelpRequest request{helpFile, context, false};
-    if (!offscreen() && !helpFile.empty()) {
+    if (!Offscreen() && !helpFile.empty()) {
         const QString target = ToQString(helpFile);
         const QUrl url = target.contains(QLatin1String("://")) ? QUrl(target) : QUrl::fromLocalFile(target);
         request.opened = QDesktopServices::openUrl(url);
@@ -265,7 +263,7 @@ forms::Size QtWindowSystem::workArea() const {
     const QRect area = screen->availableGeometry();
     // The title bar the desktop adds; the real client size follows by a
     // resize once the window is up.
-    const int title = offscreen() ? 0 : QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const int title = Offscreen() ? 0 : QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
     return forms::Size{forms::PixelsToTwips(area.width()), forms::PixelsToTwips(std::max(0, area.height() - title))};
 }
 

@@ -8,6 +8,7 @@
 #include <forms/StatusBar.h>
 #include <nqsys/Sys.h>
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -19,6 +20,8 @@
 namespace qtui {
 
 int Px(double twips) { return forms::TwipsToPixels(twips); }
+
+bool Offscreen() { return QGuiApplication::platformName() == QLatin1String("offscreen"); }
 
 void ShowPointer(QWidget& widget, long pointer) {
     if (pointer == forms::pointer::kDefault)

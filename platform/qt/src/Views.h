@@ -88,6 +88,9 @@ std::unique_ptr<ControlView> MakeEntryView(FormWindow& window, forms::Control& c
 // Pixels of a twips length.
 int Px(double twips);
 
+// The headless platform the tests run on: no desktop, no stacking.
+bool Offscreen();
+
 // The platform's mouse pointer on a widget (the default: the widget's own).
 void ShowPointer(QWidget& widget, long pointer);
 
