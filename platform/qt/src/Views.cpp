@@ -295,7 +295,6 @@ public:
     }
 
     bool showsClock() const { return clock_; }
-    const std::vector<QLabel*>& labels() const { return labels_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override {

@@ -7,7 +7,6 @@
 #include <nq_qt_export.h>
 
 #include <QMessageBox>
-#include <QPointer>
 
 #include <functional>
 #include <map>
