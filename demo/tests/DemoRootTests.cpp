@@ -11,14 +11,11 @@
 #include <support/TempRoot.h>
 
 #include <gtest/gtest.h>
-#include <libxml/parser.h>
-#include <libxml/tree.h>
-#include <libxml/xpath.h>
-#include <sqlite3.h>
+#include <xml/Dom.h>
 
 #include <chrono>
 #include <map>
-#include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -44,28 +41,17 @@ std::map<std::string, std::string> loginValues(const fs::path& file) {
     return out;
 }
 
-using XmlDoc = std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)>;
-
-XmlDoc parseXml(const std::string& text) {
-    return XmlDoc(xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, "UTF-8",
-                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
-                  &xmlFreeDoc);
+// The document, or nothing when the text does not parse.
+std::optional<xml::Document> parseXml(const std::string& text) {
+    xml::Document doc;
+    if (!doc.loadXML(text)) return std::nullopt;
+    return doc;
 }
 
 // Attribute values of the nodes an XPath selects.
-std::vector<std::string> select(xmlDoc* doc, const std::string& path, const char* attribute) {
+std::vector<std::string> select(const xml::Document& doc, const std::string& path, const char* attribute) {
     std::vector<std::string> out;
-    std::unique_ptr<xmlXPathContext, decltype(&xmlXPathFreeContext)> ctx(xmlXPathNewContext(doc),
-                                                                          &xmlXPathFreeContext);
-    std::unique_ptr<xmlXPathObject, decltype(&xmlXPathFreeObject)> res(
-        xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(path.c_str()), ctx.get()),
-        &xmlXPathFreeObject);
-    if (!res || !res->nodesetval) return out;
-    for (int i = 0; i < res->nodesetval->nodeNr; ++i) {
-        xmlChar* v = xmlGetProp(res->nodesetval->nodeTab[i], reinterpret_cast<const xmlChar*>(attribute));
-        out.push_back(v ? reinterpret_cast<const char*>(v) : "<missing>");
-        xmlFree(v);
-    }
+    for (const auto& node : doc.selectNodes(path)) out.push_back(node.getAttribute(attribute).value_or("<missing>"));
     return out;
 }
 
@@ -164,7 +150,7 @@ TEST_F(DemoLayout, SubsystemsInstalledStartedAndNamedGiveTreeNodes) {
 TEST_F(DemoLayout, EarlySetupFilesInSystemDirectory) {
     auto source = parseXml(sys::ReadFile(root() / "system" / "TaskSource.xml"));
     ASSERT_TRUE(source);
-    auto indexes = select(source.get(), "//Alert", "index");
+    auto indexes = select(*source, "//Alert", "index");
     ASSERT_GE(indexes.size(), 5u);
     std::set<std::string> unique;
     for (size_t i = 0; i < indexes.size(); ++i) {
@@ -172,18 +158,18 @@ TEST_F(DemoLayout, EarlySetupFilesInSystemDirectory) {
         unique.insert(indexes[i]);
     }
     EXPECT_EQ(unique.size(), indexes.size());
-    for (const auto& k : select(source.get(), "//Alert", "nameResID")) EXPECT_EQ(k.rfind("String.XQ.RX.Task.", 0), 0u);
-    for (const auto& k : select(source.get(), "//Alert/Notify/Object", "typeResID")) EXPECT_NE(k, "<missing>");
+    for (const auto& k : select(*source, "//Alert", "nameResID")) EXPECT_EQ(k.rfind("String.XQ.RX.Task.", 0), 0u);
+    for (const auto& k : select(*source, "//Alert/Notify/Object", "typeResID")) EXPECT_NE(k, "<missing>");
 
     auto config = parseXml(sys::ReadFile(root() / "system" / "TaskConfig.xml"));
     ASSERT_TRUE(config);
-    EXPECT_STREQ(reinterpret_cast<const char*>(xmlDocGetRootElement(config.get())->name), "AlertConfig");
-    auto sources = select(config.get(), "//AlertSchedule", "source");
+    EXPECT_EQ(config->documentElement().nodeName(), "AlertConfig");
+    auto sources = select(*config, "//AlertSchedule", "source");
     ASSERT_GE(sources.size(), 3u);
-    auto known = select(source.get(), "//Alert", "name");
+    auto known = select(*source, "//Alert", "name");
     for (const auto& s : sources) EXPECT_NE(std::find(known.begin(), known.end(), s), known.end()) << s;
-    EXPECT_TRUE(select(config.get(), "//AlertSchedule", "operate") == std::vector<std::string>(sources.size(), "<missing>"));
-    EXPECT_EQ(select(config.get(), "//Communication/Sms", "server").size(), 1u);
+    EXPECT_TRUE(select(*config, "//AlertSchedule", "operate") == std::vector<std::string>(sources.size(), "<missing>"));
+    EXPECT_EQ(select(*config, "//Communication/Sms", "server").size(), 1u);
 }
 
 TEST_F(DemoLayout, LoginFilesCarryEveryMemberAndNoPassword) {
@@ -274,11 +260,11 @@ TEST_F(DemoLayout, StoredSchedulesAgreeWithSourcesUnitsAndRecipients) {
         if (r[3] == demo::kAccount && r[4] == std::to_string(demo::kYear)) ++ofLoginYear;
         auto doc = parseXml(r[5]);
         ASSERT_TRUE(doc);
-        EXPECT_EQ(select(doc.get(), "/AlertSchedule", "name"), std::vector<std::string>{r[0]});
-        EXPECT_EQ(select(doc.get(), "/AlertSchedule", "source"), std::vector<std::string>{r[1]});
-        EXPECT_TRUE(select(doc.get(), "/AlertSchedule", "operate") == std::vector<std::string>{"<missing>"});
-        for (const auto& u : select(doc.get(), "/AlertSchedule/Schedule", "type")) EXPECT_TRUE(units.count(u)) << u;
-        for (const auto& type : select(doc.get(), "//Notify/Object", "type"))
+        EXPECT_EQ(select(*doc, "/AlertSchedule", "name"), std::vector<std::string>{r[0]});
+        EXPECT_EQ(select(*doc, "/AlertSchedule", "source"), std::vector<std::string>{r[1]});
+        EXPECT_TRUE(select(*doc, "/AlertSchedule", "operate") == std::vector<std::string>{"<missing>"});
+        for (const auto& u : select(*doc, "/AlertSchedule/Schedule", "type")) EXPECT_TRUE(units.count(u)) << u;
+        for (const auto& type : select(*doc, "//Notify/Object", "type"))
             EXPECT_NE(account("select count(*) from xqtasknotify where sourcekey = ? and type = ?", {r[1], type}), "0")
                 << type;
         auto split = [](const std::string& list) {
@@ -287,9 +273,9 @@ TEST_F(DemoLayout, StoredSchedulesAgreeWithSourcesUnitsAndRecipients) {
             for (std::string id; std::getline(in, id, ',');) out.push_back(id);
             return out;
         };
-        for (const auto& list : select(doc.get(), "//Notify/Object[@GroupIDs]", "GroupIDs"))
+        for (const auto& list : select(*doc, "//Notify/Object[@GroupIDs]", "GroupIDs"))
             for (const auto& id : split(list)) EXPECT_TRUE(roles.count(id)) << id;
-        for (const auto& list : select(doc.get(), "//Notify/Object[@GroupIDs]", "ExUserIDs"))
+        for (const auto& list : select(*doc, "//Notify/Object[@GroupIDs]", "ExUserIDs"))
             for (const auto& id : split(list)) EXPECT_TRUE(users.count(id)) << id;
     }
     EXPECT_GE(ofLoginYear, 10);
@@ -346,7 +332,7 @@ TEST_F(DemoLayout, LogRowsAreAlertResultsAndBshowDefaultsToShown) {
     for (const auto& r : rows) {
         auto doc = parseXml(r[0]);
         ASSERT_TRUE(doc) << r[0];
-        EXPECT_STREQ(reinterpret_cast<const char*>(xmlDocGetRootElement(doc.get())->name), "alert");
+        EXPECT_EQ(doc->documentElement().nodeName(), "alert");
         EXPECT_EQ(r[2].size(), 19u) << "yyyy-mm-dd hh:nn:ss";
     }
     EXPECT_NE(account("select count(*) from xqtasklog where bshow = 0"), "0");
