@@ -5,8 +5,6 @@
 #include "SqliteDriver.h"
 #include "Text.h"
 
-#include <cctype>
-
 namespace ado {
 namespace {
 
@@ -17,7 +15,7 @@ namespace {
 Driver::~Driver() = default;
 
 std::string DriverName(const ConnectionString& cs) {
-    const std::string provider = text::Lower(cs.value("provider"));
+    const std::string provider = com::LowerAscii(cs.value("provider"));
     if (provider == "sqlite" || (provider.empty() && !cs.has("driver") && !cs.has("dsn"))) return "sqlite";
     if (provider.empty() || provider.rfind("sqloledb", 0) == 0 || provider.rfind("sqlncli", 0) == 0 ||
         provider.rfind("msoledbsql", 0) == 0 || provider == "msdasql")

@@ -28,7 +28,7 @@ std::string canonical(std::string_view key) {
         }
         if (space && !k.empty()) k += ' ';
         space = false;
-        k += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        k += com::FoldAscii(c);
     }
     if (k == "database") return "initial catalog";
     if (k == "server" || k == "address" || k == "addr" || k == "network address") return "data source";
@@ -172,7 +172,7 @@ std::string MaskConnectionString(std::string_view text) {
         size_t eq = seg.find('=');
         if (eq != std::string_view::npos && ConnectionString::isSecretKey(seg.substr(0, eq))) {
             out += std::string(seg.substr(0, eq)) + "=***";
-            std::string rest = ado::text::Lower(seg.substr(eq + 1));
+            std::string rest = com::LowerAscii(seg.substr(eq + 1));
             if (rest.find_first_of("\"'{") != std::string::npos) return out;
         } else {
             out += std::string(seg);

@@ -14,7 +14,7 @@
 namespace ado {
 namespace {
 
-using text::Lower;
+using com::LowerAscii;
 
 [[noreturn]] void error(const std::string& what) { throw com::Error(com::Error::kDatabase, what, "ado.odbc"); }
 
@@ -39,7 +39,7 @@ std::string odbcValue(const std::string& v) {
 // The ODBC name of a setting of the SQL Server providers; "" drops it.
 std::string sqlServerKey(const std::string& key) {
     std::string k;
-    for (char c : Lower(key))
+    for (char c : LowerAscii(key))
         if (c != ' ') k += c;
     if (k == "datasource" || k == "server" || k == "address" || k == "addr" || k == "networkaddress") return "Server";
     if (k == "initialcatalog" || k == "database") return "Database";
@@ -52,12 +52,12 @@ std::string sqlServerKey(const std::string& key) {
 }  // namespace
 
 std::string OdbcConnectionText(const ConnectionString& cs) {
-    const bool sqlServer = isSqlServerProvider(Lower(cs.value("provider")));
+    const bool sqlServer = isSqlServerProvider(LowerAscii(cs.value("provider")));
     std::vector<std::pair<std::string, std::string>> out;
     if (sqlServer && !cs.has("driver") && !cs.has("dsn")) out.emplace_back("Driver", "FreeTDS");
     bool charset = false;
     for (const auto& [key, value] : cs.entries()) {
-        const std::string lower = Lower(key);
+        const std::string lower = LowerAscii(key);
         if (lower == "clientcharset") charset = true;
         if (!sqlServer) {
             // Driver= and DSN= strings are the driver's own; only the ADO
@@ -67,14 +67,14 @@ std::string OdbcConnectionText(const ConnectionString& cs) {
         }
         const std::string mapped = sqlServerKey(key);
         if (!mapped.empty()) out.emplace_back(mapped, value);
-        const std::string integrated = Lower(value);
-        if (Lower(key) == "integrated security" && (integrated == "sspi" || integrated == "true" || integrated == "yes"))
+        const std::string integrated = LowerAscii(value);
+        if (LowerAscii(key) == "integrated security" && (integrated == "sspi" || integrated == "true" || integrated == "yes"))
             out.emplace_back("Trusted_Connection", "Yes");
     }
     // Statements, names and values travel as UTF-8: FreeTDS otherwise
     // assumes Latin-1 and Chinese text would not survive. Other drivers and
     // DSNs have their own settings for it.
-    const std::string driver = Lower(cs.value("driver"));
+    const std::string driver = LowerAscii(cs.value("driver"));
     const bool freeTds = !cs.has("dsn") && (driver.empty() || driver.find("tds") != std::string::npos);
     if (sqlServer && freeTds && !charset) out.emplace_back("ClientCharset", "UTF-8");
     std::string text;

@@ -15,7 +15,7 @@ namespace ado::sqlite {
 namespace fs = std::filesystem;
 namespace {
 
-using text::Lower;
+using com::LowerAscii;
 using text::QuoteName;
 
 [[noreturn]] void error(const std::string& what) { throw com::Error(com::Error::kDatabase, what, "ado.sqlite"); }
@@ -98,7 +98,7 @@ bool isDateType(const std::string& decl) {
 // byte size the server gives the type.
 long sizeOfType(const std::string& declared) {
     std::string d;
-    for (char c : Lower(declared))
+    for (char c : LowerAscii(declared))
         if (c != '"' && c != '[' && c != ']' && c != '`') d += c;
     const size_t paren = d.find('(');
     std::string base = d.substr(0, paren);
@@ -212,7 +212,7 @@ bool changesRows(const std::string& sql) {
             if (head.empty()) continue;
             break;
         }
-        head += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        head += com::FoldAscii(c);
     }
     return head == "insert" || head == "update" || head == "delete" || head == "replace";
 }
@@ -228,7 +228,7 @@ void SqliteDriver::fail(const std::string& context) const {
 fs::path SqliteDriver::catalogFile(const std::string& catalog) const {
     if (catalog.empty() || catalog.find_first_of("/\\") != std::string::npos || catalog == "." || catalog == "..")
         return {};
-    const fs::path exact = folder_ / (Lower(catalog) + ".db");
+    const fs::path exact = folder_ / (LowerAscii(catalog) + ".db");
     const fs::path found = sys::ResolveCase(exact);
     std::error_code ec;
     return fs::is_regular_file(found, ec) ? found : fs::path();
@@ -260,7 +260,7 @@ void SqliteDriver::create(const ConnectionString& cs) {
     if (!catalogFile(catalog).empty()) return;
     if (catalog.find_first_of("/\\") != std::string::npos || catalog == "." || catalog == "..")
         error("'" + catalog + "' is no catalog name.");
-    const fs::path file = folder_ / (Lower(catalog) + ".db");
+    const fs::path file = folder_ / (LowerAscii(catalog) + ".db");
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     std::string msg = rc == SQLITE_OK ? std::string() : (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
@@ -331,7 +331,7 @@ void SqliteDriver::registerFunctions(const std::string& schema) {
 }
 
 void SqliteDriver::useCatalog(const std::string& catalog) {
-    if (Lower(catalog) == Lower(catalog_)) return;
+    if (LowerAscii(catalog) == LowerAscii(catalog_)) return;
     if (inTransaction()) error("The catalog cannot be changed while a transaction is open.");
     openCatalog(catalog);
 }
@@ -339,7 +339,7 @@ void SqliteDriver::useCatalog(const std::string& catalog) {
 void SqliteDriver::attach(const std::vector<std::string>& needed) {
     const int limit = sqlite3_limit(db_, SQLITE_LIMIT_ATTACHED, -1);
     for (const auto& name : needed) {
-        if (name == Lower(catalog_)) continue;
+        if (name == LowerAscii(catalog_)) continue;
         auto it = std::find(attached_.begin(), attached_.end(), name);
         if (it != attached_.end()) {
             attached_.splice(attached_.begin(), attached_, it);
@@ -451,7 +451,7 @@ Result SqliteDriver::run(const Statement& st, const Params& params, size_t& next
         col.name = name ? name : "";
         col.declaredType = decl ? decl : "";
         col.definedSize = decl ? sizeOfType(decl) : 0;
-        decls.push_back(Lower(col.declaredType));
+        decls.push_back(LowerAscii(col.declaredType));
         r.columns.push_back(std::move(col));
     }
     for (;;) {

@@ -14,7 +14,7 @@ namespace {
 
 [[noreturn]] void fail(const std::string& what) { throw com::Error(com::Error::kDatabase, what, "ado.sqlite"); }
 
-using text::Lower;
+using com::LowerAscii;
 using text::QuoteName;
 
 // ---- tokens -----------------------------------------------------------------
@@ -95,10 +95,10 @@ Toks tokenize(std::string_view in) {
 }
 
 bool significant(const Tok& t) { return t.t != T::Space && t.t != T::Comment; }
-bool isWord(const Tok& t, std::string_view w) { return t.t == T::Word && Lower(t.s) == w; }
+bool isWord(const Tok& t, std::string_view w) { return t.t == T::Word && LowerAscii(t.s) == w; }
 bool isPunct(const Tok& t, std::string_view p) { return t.t == T::Punct && t.s == p; }
 bool isName(const Tok& t) { return (t.t == T::Word && t.s[0] != '@') || t.t == T::Ident; }
-bool nameIs(const Tok& t, std::string_view w) { return (t.t == T::Word || t.t == T::Ident) && Lower(t.s) == w; }
+bool nameIs(const Tok& t, std::string_view w) { return (t.t == T::Word || t.t == T::Ident) && LowerAscii(t.s) == w; }
 
 std::vector<size_t> sigIndex(const Toks& toks) {
     std::vector<size_t> s;
@@ -190,12 +190,12 @@ std::vector<Toks> split(const Toks& toks) {
             continue;
         }
         if (t.t == T::Word && depth == 0) {
-            const std::string kw = Lower(t.s);
+            const std::string kw = LowerAscii(t.s);
             if (prev == nullptr) {
                 first = kw;
             } else if (kStarters.count(kw) && !(prev && isPunct(*prev, "."))) {
                 bool belongs = false;
-                const std::string p = prev->t == T::Word ? Lower(prev->s) : std::string();
+                const std::string p = prev->t == T::Word ? LowerAscii(prev->s) : std::string();
                 if (kw == "select")
                     belongs = p == "union" || p == "all" || p == "except" || p == "intersect" ||
                               ((first == "insert" || first == "with") && !sawSelect && !sawValues) ||
@@ -253,7 +253,7 @@ Toks rewriteNames(const Toks& in, Context& cx) {
         const Tok& t = in[sig[k]];
         const bool afterDot = k > 0 && isPunct(*at(k - 1), ".");
         if (t.t == T::Word && t.s[0] == '@' && t.s.size() > 1 && t.s[1] != '@') {
-            const std::string var = Lower(t.s);
+            const std::string var = LowerAscii(t.s);
             if (!cx.tableVars.count(var)) fail("Must declare the variable \"" + t.s + "\".");
             copyTo(sig[k]);
             out.push_back({T::Raw, std::string("temp.") + QuoteName(TableVariableName(var))});
@@ -270,7 +270,7 @@ Toks rewriteNames(const Toks& in, Context& cx) {
                      isName(*at(k + 4)))
                 nameAt = k + 4;
             if (nameAt && !nameIs(t, "dbo")) {
-                const std::string catalog = Lower(t.s);
+                const std::string catalog = LowerAscii(t.s);
                 const Tok& name = *at(nameAt);
                 const bool call = at(nameAt + 1) && isPunct(*at(nameAt + 1), "(");
                 copyTo(sig[k]);
@@ -309,7 +309,7 @@ Toks rewriteNames(const Toks& in, Context& cx) {
             continue;
         }
         if (isWord(t, "collate") && at(k + 1) && (at(k + 1)->t == T::Word || at(k + 1)->t == T::Ident)) {
-            const std::string c = Lower(at(k + 1)->s);
+            const std::string c = LowerAscii(at(k + 1)->s);
             std::string to;
             if (c.find("_ci") != std::string::npos) to = "NOCASE";
             if (c.find("_cs") != std::string::npos || c.find("_bin") != std::string::npos) to = "BINARY";
@@ -341,7 +341,7 @@ TypeSpec readType(const Toks& toks, const std::vector<size_t>& sig, size_t k) {
     TypeSpec ts;
     if (k >= sig.size() || !(toks[sig[k]].t == T::Word || toks[sig[k]].t == T::Ident))
         fail("Incorrect syntax: a type name is missing.");
-    ts.name = Lower(toks[sig[k]].s);
+    ts.name = LowerAscii(toks[sig[k]].s);
     ts.end = k + 1;
     if (ts.end < sig.size() && isPunct(toks[sig[ts.end]], "(")) {
         size_t close = matching(toks, sig, ts.end);
@@ -425,7 +425,7 @@ Toks rewriteConcat(Toks toks) {
     const size_t npos = static_cast<size_t>(-1);
 
     auto operandWord = [&](const Tok& t) {
-        return t.t == T::Ident || t.t == T::Raw || (t.t == T::Word && !kNotOperands.count(Lower(t.s)));
+        return t.t == T::Ident || t.t == T::Raw || (t.t == T::Word && !kNotOperands.count(LowerAscii(t.s)));
     };
     // [start, end] of the operand that ends at k, or npos.
     auto startBack = [&](size_t k) -> size_t {
@@ -466,11 +466,11 @@ Toks rewriteConcat(Toks toks) {
     auto isText = [&](size_t s, size_t e) {
         if (s == e) return tok(s).t == T::String;
         if (tok(s).t == T::Word && s + 1 <= e && isPunct(tok(s + 1), "(")) {
-            const std::string f = Lower(tok(s).s);
+            const std::string f = LowerAscii(tok(s).s);
             if (kTextFunctions.count(f)) return true;
             if (f == "cast")
                 for (size_t j = s + 2; j + 1 <= e; ++j)
-                    if (isWord(tok(j), "as") && kTextTypes.count(Lower(tok(j + 1).s))) return true;
+                    if (isWord(tok(j), "as") && kTextTypes.count(LowerAscii(tok(j + 1).s))) return true;
         }
         if (isPunct(tok(s), "(") && s + 2 == e) return tok(s + 1).t == T::String;
         return false;
@@ -592,7 +592,7 @@ std::string general(const Toks& toks, Context& cx) {
 // declare @t table ( columns )
 std::vector<Statement> declareTable(const Toks& toks, const std::vector<size_t>& sig, Context& cx,
                                     std::vector<std::string>& tableVars) {
-    const std::string var = Lower(toks[sig[1]].s);
+    const std::string var = LowerAscii(toks[sig[1]].s);
     if (sig.size() < 4 || !isPunct(toks[sig[3]], "(")) fail("Incorrect syntax in the declaration of " + var + ".");
     const size_t close = matching(toks, sig, 3);
     if (close + 1 != sig.size()) fail("Incorrect syntax after the declaration of " + var + ".");
@@ -622,7 +622,7 @@ std::vector<Statement> declareTable(const Toks& toks, const std::vector<size_t>&
         if (!body.empty()) body += ", ";
         const Tok& first = toks[sig[from]];
         static const std::set<std::string> kTableConstraints = {"primary", "unique", "check", "constraint", "foreign"};
-        if (first.t == T::Word && kTableConstraints.count(Lower(first.s))) {
+        if (first.t == T::Word && kTableConstraints.count(LowerAscii(first.s))) {
             body += general(range(from, to), cx);
             continue;
         }
@@ -651,7 +651,7 @@ std::vector<Statement> declareTable(const Toks& toks, const std::vector<size_t>&
 }  // namespace
 
 std::string TableVariableName(std::string_view variable) {
-    std::string v = Lower(variable);
+    std::string v = LowerAscii(variable);
     if (!v.empty() && v[0] == '@') v.erase(0, 1);
     return "nq_tv_" + v;
 }
@@ -659,14 +659,14 @@ std::string TableVariableName(std::string_view variable) {
 Translation TranslateBatch(std::string_view tsql, std::string_view currentCatalog) {
     Translation tr;
     Context cx;
-    cx.catalog = Lower(currentCatalog);
+    cx.catalog = LowerAscii(currentCatalog);
     for (const Toks& toks : split(tokenize(tsql))) {
         const std::vector<size_t> sig = sigIndex(toks);
         const Tok& head = toks[sig[0]];
         Statement st;
         cx.stmt = &st;
         if (isWord(head, "set")) {
-            if (sig.size() < 2 || !kSessionSettings.count(Lower(toks[sig[1]].s)))
+            if (sig.size() < 2 || !kSessionSettings.count(LowerAscii(toks[sig[1]].s)))
                 fail("This statement is not supported: " + trimmed(emit(toks)));
             st.kind = Statement::Kind::Ignored;
             tr.statements.push_back(st);
@@ -674,7 +674,7 @@ Translation TranslateBatch(std::string_view tsql, std::string_view currentCatalo
             if (sig.size() != 2 || !(toks[sig[1]].t == T::Word || toks[sig[1]].t == T::Ident))
                 fail("Incorrect syntax near 'use'.");
             st.kind = Statement::Kind::Use;
-            st.catalog = Lower(toks[sig[1]].s);
+            st.catalog = LowerAscii(toks[sig[1]].s);
             cx.catalog = st.catalog;
             tr.statements.push_back(st);
         } else if (isWord(head, "declare")) {

@@ -1,17 +1,12 @@
 #pragma once
 // Text helpers the database layer's sources share.
 
-#include <cctype>
+#include <com/Text.h>
+
 #include <string>
 #include <string_view>
 
 namespace ado::text {
-
-inline std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 // A name as an SQLite quoted identifier.
 inline std::string QuoteName(std::string_view name) {

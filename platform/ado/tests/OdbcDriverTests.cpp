@@ -2,12 +2,11 @@
 
 #include <ado/Ado.h>
 #include <ado/Driver.h>
+#include <com/Text.h>
 #include <support/TempRoot.h>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <functional>
 
@@ -18,11 +17,6 @@ using ado::Connection;
 using ado::CursorType;
 using ado::Recordset;
 using com::Variant;
-
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
-    return s;
-}
 
 const char* const kSqliteOdbc = "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so";
 
@@ -135,7 +129,7 @@ TEST_F(OdbcDriver, FieldsReportNamesAndDefinedSizesWithoutRows) {
         EXPECT_EQ(rs.field(i).name(), expected[i].name);
         EXPECT_EQ(rs.field(i).definedSize(), expected[i].size);
     }
-    EXPECT_EQ(Lower(rs.field("name").declaredType()), "nvarchar");
+    EXPECT_EQ(com::LowerAscii(rs.field("name").declaredType()), "nvarchar");
     try {
         rs.field("missing");
         ADD_FAILURE();

@@ -1,5 +1,6 @@
 #include <com/Server.h>
 
+#include <com/Text.h>
 #include <registry/Registry.h>
 
 #include <dlfcn.h>
@@ -18,14 +19,6 @@ using registry::Root;
 // Why the last registration on this thread failed, for the set-up call that
 // only gets the export's status back.
 thread_local std::string gLastServerError;
-
-bool sameAscii(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 bool validClsid(std::string_view s) {
     // {XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}
@@ -130,7 +123,7 @@ void ServerModule::Unregister() const {
         if (c.progId.empty() || c.progId.find('\\') != std::string::npos || !validClsid(c.clsid)) continue;
         registry::DeleteKeyTree(Root::ClassesRoot, "CLSID\\" + c.clsid);
         auto current = registry::ReadString(Root::ClassesRoot, c.progId + "\\CLSID", "");
-        if (current && sameAscii(*current, c.clsid)) registry::DeleteKeyTree(Root::ClassesRoot, c.progId);
+        if (current && com::SameAscii(*current, c.clsid)) registry::DeleteKeyTree(Root::ClassesRoot, c.progId);
     }
 }
 
@@ -165,7 +158,7 @@ HRESULT ServerModule::DllGetClassObject(const char* clsid, ObjectPtr* factory) n
     if (!factory || !clsid) return E_POINTER;
     factory->reset();
     for (const auto& c : classes_) {
-        if (!c.create || !sameAscii(c.clsid, clsid)) continue;
+        if (!c.create || !com::SameAscii(c.clsid, clsid)) continue;
         try {
             *factory = std::make_shared<ModuleFactory>(c.create, live_);
             return S_OK;

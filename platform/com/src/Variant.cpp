@@ -1,5 +1,7 @@
 #include <com/Variant.h>
 
+#include <com/Text.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -124,8 +126,7 @@ long Variant::toLong() const {
 bool Variant::toBool() const {
     if (type_ == Type::Bool) return b_;
     if (type_ == Type::Text) {
-        std::string t = trimmed(s_);
-        for (auto& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const std::string t = LowerAscii(trimmed(s_));
         if (t == "true") return true;
         if (t == "false") return false;
     }

@@ -1,5 +1,6 @@
 #include <registry/Registry.h>
 
+#include <com/Text.h>
 #include <nqsys/Sys.h>
 
 #include <sys/stat.h>
@@ -25,19 +26,19 @@ constexpr std::string_view kRootNames[] = {"HKEY_LOCAL_MACHINE", "HKEY_CLASSES_R
 
 // Names fold ASCII letters only: the platform's other case rules concern
 // scripts our names do not use, and Chinese has no case.
-char fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+using com::FoldAscii;
 
 int compareNames(std::string_view a, std::string_view b) {
     size_t n = std::min(a.size(), b.size());
     for (size_t i = 0; i < n; ++i) {
-        auto x = static_cast<unsigned char>(fold(a[i]));
-        auto y = static_cast<unsigned char>(fold(b[i]));
+        auto x = static_cast<unsigned char>(FoldAscii(a[i]));
+        auto y = static_cast<unsigned char>(FoldAscii(b[i]));
         if (x != y) return x < y ? -1 : 1;
     }
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-bool sameName(std::string_view a, std::string_view b) { return compareNames(a, b) == 0; }
+bool sameName(std::string_view a, std::string_view b) { return com::SameAscii(a, b); }
 
 struct Node {
     std::string name;

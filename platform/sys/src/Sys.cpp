@@ -1,5 +1,7 @@
 #include <nqsys/Sys.h>
 
+#include <com/Text.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -27,11 +29,6 @@ std::mutex gMutex;
 std::optional<fs::path> gRoot;
 std::optional<com::Date> gNow;
 std::optional<WriteStage> gFault;
-
-std::string lower(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 }  // namespace
 
@@ -79,7 +76,7 @@ std::string ComputerName() {
 }
 
 unsigned short LangIDFromLocale(std::string_view locale) {
-    std::string l = lower(std::string(locale));
+    std::string l = com::LowerAscii(locale);
     if (auto dot = l.find_first_of(".@"); dot != std::string::npos) l.resize(dot);
     std::replace(l.begin(), l.end(), '-', '_');
     struct Entry { const char* tag; unsigned short id; };
@@ -129,9 +126,9 @@ fs::path ResolveCase(const fs::path& path) {
         if (!fs::exists(candidate, ec)) {
             fs::path dir = result.empty() ? fs::path(".") : result;
             bool found = false;
-            std::string want = lower(part.string());
+            std::string want = com::LowerAscii(part.string());
             for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-                if (lower(it->path().filename().string()) == want) {
+                if (com::LowerAscii(it->path().filename().string()) == want) {
                     candidate = result / it->path().filename();
                     found = true;
                     break;
