@@ -7,8 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "DatabaseError.h"
+
 #include <filesystem>
-#include <functional>
 
 namespace {
 
@@ -20,16 +21,7 @@ using com::Variant;
 
 const char* const kSqliteOdbc = "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so";
 
-std::string ErrorText(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const com::Error& e) {
-        EXPECT_EQ(e.number(), com::Error::kDatabase) << e.description();
-        return e.description();
-    }
-    ADD_FAILURE() << "no error";
-    return {};
-}
+using adotest::ErrorText;
 
 TEST(OdbcConnectionText, TranslatesProviderKeysAndPassesDriverStrings) {
     struct Case {

@@ -9,7 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
+#include "DatabaseError.h"
+
 #include <regex>
 
 namespace {
@@ -46,16 +47,7 @@ std::vector<std::string> Column(Recordset rs, const std::string& name) {
     return out;
 }
 
-std::string ErrorText(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const com::Error& e) {
-        EXPECT_EQ(e.number(), com::Error::kDatabase) << e.description();
-        return e.description();
-    }
-    ADD_FAILURE() << "no error";
-    return {};
-}
+using adotest::ErrorText;
 
 class SqliteDriver : public ::testing::Test {
 protected:
