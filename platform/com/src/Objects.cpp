@@ -1,5 +1,6 @@
 #include <com/Objects.h>
 #include <com/Server.h>
+#include <com/Text.h>
 
 #include <registry/Registry.h>
 
@@ -16,13 +17,6 @@ namespace com {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string lowerAscii(std::string_view s) {
-    std::string out(s);
-    for (auto& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
 
 struct Objects {
     std::mutex mutex;
@@ -103,13 +97,13 @@ void RegisterFactory(std::string_view progId, Factory factory) {
         throw Error(Error::kGeneric, "a factory needs a ProgID and a function", "com");
     auto& o = objects();
     std::lock_guard lock(o.mutex);
-    o.factories[lowerAscii(progId)] = std::move(factory);
+    o.factories[LowerAscii(progId)] = std::move(factory);
 }
 
 void UnregisterFactory(std::string_view progId) {
     auto& o = objects();
     std::lock_guard lock(o.mutex);
-    o.factories.erase(lowerAscii(progId));
+    o.factories.erase(LowerAscii(progId));
 }
 
 ObjectPtr CreateObjectOf(std::string_view progId) {
@@ -117,7 +111,7 @@ ObjectPtr CreateObjectOf(std::string_view progId) {
     {
         auto& o = objects();
         std::lock_guard lock(o.mutex);
-        if (auto it = o.factories.find(lowerAscii(progId)); it != o.factories.end()) factory = it->second;
+        if (auto it = o.factories.find(LowerAscii(progId)); it != o.factories.end()) factory = it->second;
     }
     // Called unlocked: a factory may create the objects it is made of.
     if (factory) {
