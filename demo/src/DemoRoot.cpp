@@ -4,20 +4,15 @@
 #include "DemoSql.h"
 #include "Layout.h"
 
+#include <com/Text.h>
 #include <nqsys/Sys.h>
 
-#include <cctype>
 #include <cstdio>
 #include <system_error>
 
 namespace demo {
 
 namespace {
-
-std::string lower(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 constexpr const char* kStampFile = ".nq-demo-layout";
 // Raised whenever the program writes different rows from the same texts.
@@ -181,7 +176,7 @@ std::vector<std::string> Catalogs() {
 }
 
 fs::path CatalogFile(const fs::path& root, const std::string& catalog) {
-    return root / "data" / (lower(catalog) + ".db");
+    return root / "data" / (com::LowerAscii(catalog) + ".db");
 }
 
 fs::path LoginFile(const fs::path& root, const std::string& user) {

@@ -4,6 +4,7 @@
 #include <suite/LoginContext.h>
 
 #include <com/Error.h>
+#include <com/Text.h>
 #include <nqsys/Sys.h>
 
 #include <cctype>
@@ -22,11 +23,6 @@ std::string trim(std::string_view s) {
     while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
     while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
     return std::string(s.substr(b, e - b));
-}
-
-std::string lower(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
 }
 
 [[noreturn]] void fail(const std::filesystem::path& path, int line, const std::string& what) {
@@ -89,7 +85,7 @@ std::shared_ptr<HostLogin> LoginContext::FromFile(const std::filesystem::path& p
         if (eq == std::string::npos) fail(path, line, "no key=value line");
         std::string key = trim(std::string_view(l).substr(0, eq));
         if (key.empty()) fail(path, line, "no key before '='");
-        auto it = setters.find(lower(key));
+        auto it = setters.find(com::LowerAscii(key));
         if (it == setters.end()) continue;
         it->second(trim(std::string_view(l).substr(eq + 1)), line, key);
     }

@@ -1,5 +1,6 @@
 #include <suite/ResourceTexts.h>
 
+#include <com/Text.h>
 #include <nqsys/Sys.h>
 
 #include <algorithm>
@@ -14,11 +15,6 @@ std::string trim(std::string_view s) {
     while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
     while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
     return std::string(s.substr(b, e - b));
-}
-
-std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
 }
 
 std::string upper(std::string s) {
@@ -70,13 +66,13 @@ std::string NormalizeLanguageCode(std::string_view code) {
     std::string c = trim(code);
     if (c.empty()) return c;
     // Windows language ids, decimal or hex, as some hosts hand them over.
-    const std::string l = lower(c);
+    const std::string l = com::LowerAscii(c);
     if (l == "2052" || l == "0x0804" || l == "0804") return "zh-CN";
     if (l == "1033" || l == "0x0409" || l == "0409") return "en-US";
     std::replace(c.begin(), c.end(), '_', '-');
     auto dash = c.find('-');
     if (dash == std::string::npos || c.find('-', dash + 1) != std::string::npos) return c;
-    return lower(c.substr(0, dash)) + "-" + upper(c.substr(dash + 1));
+    return com::LowerAscii(c.substr(0, dash)) + "-" + upper(c.substr(dash + 1));
 }
 
 const std::string* ResourceTable::find(const std::string& key) const {
@@ -136,7 +132,7 @@ ResourceTable ReadLanguageFolder(const std::filesystem::path& folder) {
     std::error_code ec;
     std::vector<std::filesystem::path> files;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->is_regular_file(ec) && lower(it->path().extension().string()) == ".txt")
+        if (it->is_regular_file(ec) && com::LowerAscii(it->path().extension().string()) == ".txt")
             files.push_back(it->path());
     }
     std::sort(files.begin(), files.end());

@@ -1,17 +1,13 @@
 #include <suite/PrintFormatStore.h>
 
+#include <com/Text.h>
 #include <xml/Dom.h>
-
-#include <cctype>
 
 namespace suite {
 
 namespace {
 
-bool isTrue(std::string text) {
-    for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text == "true";
-}
+bool isTrue(const std::string& text) { return com::SameAscii(text, "true"); }
 
 }  // namespace
 

@@ -12,9 +12,9 @@
 #include <ado/Ado.h>
 #include <com/Error.h>
 #include <com/Objects.h>
+#include <com/Text.h>
 #include <xml/Dom.h>
 
-#include <cctype>
 #include <map>
 #include <optional>
 #include <set>
@@ -27,11 +27,6 @@ namespace suite {
 namespace {
 
 const char* const kSource = "TaskConfigService";
-
-std::string lower(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 LoginContext& require(LoginContextPtr& login) {
     if (!login) throw com::Error(com::Error::kObjectRequired, "no login given", kSource);
@@ -60,7 +55,7 @@ void EnsureScheduleColumns(ado::Connection& conn) {
     std::set<std::string> present;
     {
         ado::Recordset rs = conn.execute("select * from xqtaskconfig where 1=2");
-        for (long i = 0; i < rs.fieldCount(); ++i) present.insert(lower(rs.field(i).name()));
+        for (long i = 0; i < rs.fieldCount(); ++i) present.insert(com::LowerAscii(rs.field(i).name()));
         rs.close();
     }
     for (const auto& [name, definition] : kColumns)
@@ -203,7 +198,7 @@ void DatabaseTaskConfigService::GetSourceXml(LoginContextPtr& login, std::string
             "where localeid = ? order by sourcekey, iorder",
             {language});
         for (; !rs.eof(); rs.moveNext())
-            types[lower(text(rs, "sourcekey"))].push_back({text(rs, "type"), text(rs, "typename"),
+            types[com::LowerAscii(text(rs, "sourcekey"))].push_back({text(rs, "type"), text(rs, "typename"),
                                                            text(rs, "source"), text(rs, "filter"),
                                                            text(rs, "sql"), text(rs, "sqlGroup")});
         rs.close();
@@ -224,7 +219,7 @@ void DatabaseTaskConfigService::GetSourceXml(LoginContextPtr& login, std::string
                attr("factoryclassid", text(rs, "factoryclassid")) + attr("showname", text(rs, "ShowName")) +
                attr("description", text(rs, "description")) + attr("subid", text(rs, "subid")) + "><Notify>";
         long index = 0;
-        for (const ObjectType& t : types[lower(key)])
+        for (const ObjectType& t : types[com::LowerAscii(key)])
             out += "<Object" + attr("index", std::to_string(index++)) + attr("type", t.type) +
                    attr("typename", t.typeName) + attr("source", t.source) + attr("filter", t.filter) +
                    attr("sql", t.sql) + attr("sqlGroup", t.sqlGroup) + "/>";
