@@ -153,13 +153,6 @@ std::string emit(const Toks& toks, int* params = nullptr) {
     return out;
 }
 
-std::string trimmed(std::string s) {
-    size_t b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return {};
-    size_t e = s.find_last_not_of(" \t\r\n");
-    return s.substr(b, e - b + 1);
-}
-
 // ---- batch splitting --------------------------------------------------------
 
 const std::set<std::string> kStarters = {"select", "insert", "update", "delete", "set",   "declare",
@@ -586,7 +579,7 @@ std::string general(const Toks& toks, Context& cx) {
     t = rewriteConvert(std::move(t));
     t = rewriteConcat(std::move(t));
     t = rewriteTop(std::move(t));
-    return trimmed(emit(t, &cx.stmt->parameters));
+    return std::string(com::TrimSpace(emit(t, &cx.stmt->parameters)));
 }
 
 // declare @t table ( columns )
@@ -667,7 +660,7 @@ Translation TranslateBatch(std::string_view tsql, std::string_view currentCatalo
         cx.stmt = &st;
         if (isWord(head, "set")) {
             if (sig.size() < 2 || !kSessionSettings.count(LowerAscii(toks[sig[1]].s)))
-                fail("This statement is not supported: " + trimmed(emit(toks)));
+                fail("This statement is not supported: " + std::string(com::TrimSpace(emit(toks))));
             st.kind = Statement::Kind::Ignored;
             tr.statements.push_back(st);
         } else if (isWord(head, "use")) {

@@ -17,15 +17,8 @@ namespace {
 [[noreturn]] void typeMismatch() { throw Error(Error::kTypeMismatch, "Type mismatch"); }
 [[noreturn]] void invalidNull() { throw Error(Error::kInvalidUse, "Invalid use of Null"); }
 
-std::string trimmed(const std::string& s) {
-    auto b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return {};
-    auto e = s.find_last_not_of(" \t\r\n");
-    return s.substr(b, e - b + 1);
-}
-
 bool parseNumber(const std::string& text, double& out) {
-    std::string t = trimmed(text);
+    std::string t(TrimSpace(text));
     if (t.empty()) return false;
     errno = 0;
     char* end = nullptr;
@@ -126,7 +119,7 @@ long Variant::toLong() const {
 bool Variant::toBool() const {
     if (type_ == Type::Bool) return b_;
     if (type_ == Type::Text) {
-        const std::string t = LowerAscii(trimmed(s_));
+        const std::string t = LowerAscii(TrimSpace(s_));
         if (t == "true") return true;
         if (t == "false") return false;
     }
