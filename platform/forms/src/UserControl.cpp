@@ -1,17 +1,13 @@
 #include <forms/UserControl.h>
 
+#include <com/Text.h>
+
 #include <algorithm>
 #include <cctype>
 
 namespace forms {
 
 namespace {
-std::string Lower(const std::string& s) {
-    std::string out = s;
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 bool SameValue(const com::Variant& a, const com::Variant& b) {
     using T = com::Variant::Type;
     auto number = [](const com::Variant& v) { return v.type() == T::Int32 || v.type() == T::Int64 || v.type() == T::Double; };
@@ -21,12 +17,12 @@ bool SameValue(const com::Variant& a, const com::Variant& b) {
 }  // namespace
 
 com::Variant PropertyBag::ReadProperty(const std::string& name, const com::Variant& defaultValue) const {
-    auto it = entries_.find(Lower(name));
+    auto it = entries_.find(com::LowerAscii(name));
     return it == entries_.end() ? defaultValue : it->second.value;
 }
 
 void PropertyBag::WriteProperty(const std::string& name, const com::Variant& value, const com::Variant& defaultValue) {
-    const std::string key = Lower(name);
+    const std::string key = com::LowerAscii(name);
     if (!defaultValue.isEmpty() && SameValue(value, defaultValue)) {
         entries_.erase(key);
         return;
@@ -34,7 +30,7 @@ void PropertyBag::WriteProperty(const std::string& name, const com::Variant& val
     entries_[key] = Entry{name, value};
 }
 
-bool PropertyBag::contains(const std::string& name) const { return entries_.count(Lower(name)) != 0; }
+bool PropertyBag::contains(const std::string& name) const { return entries_.count(com::LowerAscii(name)) != 0; }
 
 std::vector<std::string> PropertyBag::names() const {
     std::vector<std::string> out;

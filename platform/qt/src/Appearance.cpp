@@ -1,5 +1,7 @@
 #include <qtui/Appearance.h>
 
+#include <com/Text.h>
+
 #include <forms/Label.h>
 
 #include <QApplication>
@@ -12,11 +14,6 @@
 namespace qtui {
 
 namespace {
-
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
 
 // Image keys of the windows, compared without case, and the theme's
 // full-colour icons that say the same.
@@ -159,12 +156,12 @@ std::optional<forms::Size> MeasureLabelText(const forms::Font& font, const std::
 }
 
 std::string IconThemeName(const std::string& imageKey) {
-    auto it = iconNames().find(lower(imageKey));
+    auto it = iconNames().find(com::LowerAscii(imageKey));
     return it != iconNames().end() ? it->second : imageKey;
 }
 
 void SetIconThemeName(const std::string& imageKey, const std::string& themeName) {
-    iconNames()[lower(imageKey)] = themeName;
+    iconNames()[com::LowerAscii(imageKey)] = themeName;
 }
 
 QIcon IconForKey(const std::string& imageKey) {
