@@ -105,14 +105,14 @@ long long Variant::toInt64() const {
     if (type_ == Type::Int32 || type_ == Type::Int64) return i_;
     double d = toDouble();
     double r = std::nearbyint(d);  // banker's rounding under the default mode
-    if (r < -9.2e18 || r > 9.2e18) throw Error(6, "Overflow");
+    if (r < -9.2e18 || r > 9.2e18) throw Error(Error::kOverflow, "Overflow");
     return static_cast<long long>(r);
 }
 
 long Variant::toLong() const {
     long long v = toInt64();
     if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
-        throw Error(6, "Overflow");
+        throw Error(Error::kOverflow, "Overflow");
     return static_cast<long>(v);
 }
 

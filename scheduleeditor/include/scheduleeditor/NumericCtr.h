@@ -37,7 +37,7 @@
 
 namespace scheduleeditor {
 
-inline constexpr long kErrOverflow = 6;
+inline constexpr long kErrOverflow = com::Error::kOverflow;
 
 class NumericCtr : public forms::UserControl {
 public:

@@ -17,6 +17,7 @@ public:
     // Numbers the system relies on.
     static constexpr long kUnloadedDuringLoad = 364;   // a window unloaded while loading
     static constexpr long kInvalidPropertyValue = 380;
+    static constexpr long kOverflow = 6;
     static constexpr long kTypeMismatch = 13;
     static constexpr long kInvalidUse = 94;             // "invalid use of Null"
     static constexpr long kCannotCreateObject = 429;
