@@ -1,26 +1,14 @@
 #include <hostkit/Help.h>
 
 #include <com/Error.h>
+#include <com/Text.h>
 #include <nqsys/Sys.h>
 
-#include <algorithm>
-#include <cctype>
 #include <sstream>
 
 namespace hostkit {
 
 namespace {
-
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
-
-std::string Trim(const std::string& s) {
-    const auto b = s.find_first_not_of(" \t\r");
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(" \t\r") - b + 1);
-}
 
 // The page of the map's entry for `context`, or "" when it has none.
 std::string PageOf(const std::string& map, long context) {
@@ -28,11 +16,12 @@ std::string PageOf(const std::string& map, long context) {
     std::string line;
     const std::string wanted = std::to_string(context);
     while (std::getline(lines, line)) {
-        line = Trim(line);
+        line = std::string(com::TrimSpace(line));
         if (line.empty() || line[0] == '#') continue;
         const auto eq = line.find('=');
         if (eq == std::string::npos) continue;
-        if (Trim(line.substr(0, eq)) == wanted) return Trim(line.substr(eq + 1));
+        const std::string_view text = line;
+        if (com::TrimSpace(text.substr(0, eq)) == wanted) return std::string(com::TrimSpace(text.substr(eq + 1)));
     }
     return {};
 }
@@ -52,7 +41,7 @@ fs::path ResolveHelpPage(const std::string& helpFile, long context) {
     if (helpFile.empty()) throw com::Error(com::Error::kFileNotFound, "No help file is set for this window.");
     fs::path file = sys::ToLinuxPath(helpFile);
     fs::path folder = file;
-    if (Lower(file.extension().string()) == ".chm") folder.replace_extension();
+    if (com::SameAscii(file.extension().string(), ".chm")) folder.replace_extension();
     folder = sys::ResolveCase(folder);
     std::error_code ec;
     if (!fs::is_directory(folder, ec))
