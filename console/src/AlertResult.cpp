@@ -5,7 +5,6 @@
 
 #include "Text.h"
 
-#include <com/Objects.h>
 #include <xml/Dom.h>
 
 #include <stdexcept>
@@ -22,11 +21,6 @@ constexpr const char* kGap = "   ";
 // end (or, brought back twice, double on every round).
 constexpr int kMaxTokenRounds = 1000;
 constexpr std::string::size_type kMaxResolvedLength = 1 << 20;
-
-suite::ResourceStrings& Strings() {
-    if (!gResStrings) gResStrings = com::CreateObject<suite::ResourceStrings>(suite::kResourceStringsProgId);
-    return *gResStrings;
-}
 
 // Every occurrence of `what` in `s` replaced by `with`, left to right; a
 // replacement is not searched again.
@@ -82,7 +76,7 @@ std::string ResolveTokens(std::string t) {
         const std::string key = parts.front().substr(kTokenStartLength);
 
         std::string text;
-        if (!Strings().GetString(key, gResArgs, text))
+        if (!ResStrings().GetString(key, gResArgs, text))
             throw std::runtime_error("no resource text for " + key);
         t = ReplaceAll(t, token, text);
     }
@@ -111,7 +105,7 @@ std::string ChannelBlock(const xml::Node& channel) {
 std::string GetResText(const std::string& key) {
     try {
         std::string text;
-        if (!Strings().GetString(key, gResArgs, text)) return key;
+        if (!ResStrings().GetString(key, gResArgs, text)) return key;
         return text;
     } catch (const std::exception&) {
         return key;

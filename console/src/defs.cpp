@@ -66,10 +66,14 @@ void SetResArgs(const std::vector<std::string>& params) {
     for (std::size_t i = 0; i < params.size(); ++i) gResArgs[i + 1] = com::Variant(params[i]);
 }
 
-std::string GetString(const std::string& key) {
+suite::ResourceStrings& ResStrings() {
     if (!gResStrings) gResStrings = com::CreateObject<suite::ResourceStrings>(suite::kResourceStringsProgId);
+    return *gResStrings;
+}
+
+std::string GetString(const std::string& key) {
     std::string text;
-    if (!gResStrings->GetString(key, gResArgs, text)) return {};
+    if (!ResStrings().GetString(key, gResArgs, text)) return {};
     return text;
 }
 

@@ -51,9 +51,7 @@ suite::LoginContext& Login() {
 }
 
 std::string RequiredText(const std::string& key) {
-    if (!defs::gResStrings)
-        defs::gResStrings = com::CreateObject<suite::ResourceStrings>(suite::kResourceStringsProgId);
-    return suite::RequireText(*defs::gResStrings, key, defs::gResArgs);
+    return suite::RequireText(defs::ResStrings(), key, defs::gResArgs);
 }
 
 std::vector<std::string> QuotedCodes(const std::string& list) {

@@ -71,6 +71,8 @@ void SetConsoleWindowFactory(ConsoleWindowFactory factory);   // empty: the defa
 std::shared_ptr<forms::Form> NewConsoleWindow();
 
 // --- texts
+// The resource strings service, created on first use.
+suite::ResourceStrings& ResStrings();
 // Sizes gResArgs to no parameters (one element, index 0, left empty).
 void SetNoResArgs();
 // Sizes gResArgs to elements 1..n holding `params`.
