@@ -2,6 +2,7 @@
 // Small text helpers of the console's module.
 
 #include <com/Error.h>
+#include <forms/Element.h>
 
 #include <exception>
 #include <memory>
@@ -10,9 +11,6 @@
 #include <vector>
 
 namespace defs::text {
-
-// The platform's error of a member called on an object variable that is not set.
-inline constexpr long kObjectNotSet = 91;
 
 // Without leading and trailing blanks (only the blank, as the platform trims).
 inline std::string Trim(const std::string& s) {
@@ -53,13 +51,13 @@ inline std::string Describe(const std::exception& e) {
 // The object a global holds, or the platform's error for one that is not set.
 template <class T>
 T& Require(const std::shared_ptr<T>& object) {
-    if (!object) throw com::Error(kObjectNotSet, "Object variable not set");
+    if (!object) throw com::Error(forms::kErrObjectNotSet, "Object variable not set");
     return *object;
 }
 
 template <class T>
 T& Require(std::optional<T>& object) {
-    if (!object) throw com::Error(kObjectNotSet, "Object variable not set");
+    if (!object) throw com::Error(forms::kErrObjectNotSet, "Object variable not set");
     return *object;
 }
 
