@@ -4,6 +4,7 @@
 
 #include "frmTask.h"
 #include "frmTask_Support.h"
+#include "Text.h"
 
 #include <console/PortalBusiness.h>
 #include <console/defs.h>
@@ -57,15 +58,11 @@ std::string RequiredText(const std::string& key) {
 std::vector<std::string> QuotedCodes(const std::string& list) {
     std::vector<std::string> codes;
     if (list.empty()) return codes;
-    std::string::size_type start = 0;
-    for (;;) {
-        const auto comma = list.find(',', start);
-        std::string part = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    for (std::string& part : defs::text::Split(list, ',')) {
         if (part.size() >= 2 && part.front() == '\'' && part.back() == '\'') part = part.substr(1, part.size() - 2);
-        codes.push_back(part);
-        if (comma == std::string::npos) return codes;
-        start = comma + 1;
+        codes.push_back(std::move(part));
     }
+    return codes;
 }
 
 }  // namespace detail
