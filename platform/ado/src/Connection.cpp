@@ -5,14 +5,34 @@
 #include "SqliteDriver.h"
 #include "Text.h"
 
+#include <mutex>
+
 namespace ado {
 namespace {
 
 [[noreturn]] void fail(long number, const std::string& what) { throw com::Error(number, what, "ado.Connection"); }
 
+std::mutex gHookMutex;
+std::function<void(DriverCall)> gHook;
+
+// Called outside the lock, so that a hook may itself use a connection.
+void Gate(DriverCall call) {
+    std::function<void(DriverCall)> hook;
+    {
+        std::lock_guard lock(gHookMutex);
+        hook = gHook;
+    }
+    if (hook) hook(call);
+}
+
 }  // namespace
 
 Driver::~Driver() = default;
+
+void InjectDriverFailure(std::function<void(DriverCall)> hook) {
+    std::lock_guard lock(gHookMutex);
+    gHook = std::move(hook);
+}
 
 std::string DriverName(const ConnectionString& cs) {
     const std::string provider = com::LowerAscii(cs.value("provider"));
@@ -58,6 +78,7 @@ void Connection::open(const std::string& connectionString) {
     try {
         ConnectionString cs(connectionString);
         auto driver = CreateDriver(cs);
+        Gate(DriverCall::Open);
         driver->open(cs);
         driver_ = std::move(driver);
         description_ = masked;
@@ -92,8 +113,10 @@ Driver& Connection::live() const {
 Recordset Connection::execute(std::string_view sql, const Params& params, CursorType cursor,
                               long* recordsAffected) {
     std::vector<Result> results;
+    Driver& d = live();
+    Gate(DriverCall::Execute);
     try {
-        results = live().execute(sql, params);
+        results = d.execute(sql, params);
     } catch (const com::Error&) {
         throw;
     } catch (const std::exception& e) {
@@ -118,18 +141,22 @@ Recordset Connection::execute(std::string_view sql, std::initializer_list<com::V
 void Connection::begin() {
     Driver& d = live();
     if (d.inTransaction()) fail(com::Error::kDatabase, "A transaction is already open on this connection.");
+    Gate(DriverCall::Begin);
     d.begin();
 }
 
 void Connection::commit() {
     Driver& d = live();
     if (!d.inTransaction()) fail(com::Error::kDatabase, "No transaction is open on this connection.");
+    Gate(DriverCall::Commit);
     d.commit();
+    Gate(DriverCall::Committed);
 }
 
 void Connection::rollback() {
     Driver& d = live();
     if (!d.inTransaction()) fail(com::Error::kDatabase, "No transaction is open on this connection.");
+    Gate(DriverCall::Rollback);
     d.rollback();
 }
 

@@ -11,6 +11,7 @@
 #include <com/Variant.h>
 #include <nq_ado_export.h>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -190,6 +191,20 @@ private:
     std::string description_;
     Driver& live() const;
 };
+
+// Test hook: a failing database without a failing database. Once set, every
+// connection calls it before each call it makes of its driver (Open, Execute,
+// Begin, Commit, Rollback) and once more after a commit the driver made
+// (Committed). What the hook throws reaches the caller as the driver's own
+// failure would: it should throw com::Error(kDatabase, ...). Thrown before a
+// call, the call is not made (a refused commit leaves the transaction open);
+// thrown at Committed, the data stays committed and the transaction closed,
+// as when the reply to a commit is lost. The rollback of an open transaction
+// when a connection closes is not a call: a connection that cannot reach its
+// database loses the transaction all the same. An empty function removes
+// the hook. Process-wide; not for products.
+enum class DriverCall { Open, Execute, Begin, Commit, Rollback, Committed };
+NQ_ADO_EXPORT void InjectDriverFailure(std::function<void(DriverCall)> hook);
 
 // Creates the initial catalog that a connection string names, empty, when it
 // does not exist yet; an existing catalog is left as it is. For set-up
