@@ -414,7 +414,33 @@ LSTATUS resolve(State& s, HKEY key, OpenKey& out) {
     return ERROR_SUCCESS;
 }
 
+std::mutex gHookMutex;
+std::function<LSTATUS(std::string_view)> gHook;
+
+// The hook's answer for a call; asked outside the registry's lock, so that a
+// hook may read the registry itself.
+LSTATUS gate(std::string_view call) {
+    std::function<LSTATUS(std::string_view)> hook;
+    {
+        std::lock_guard lock(gHookMutex);
+        hook = gHook;
+    }
+    return hook ? hook(call) : ERROR_SUCCESS;
+}
+
+void gateOrThrow(std::string_view call) {
+    if (LSTATUS st = gate(call); st != ERROR_SUCCESS)
+        throw com::Error(com::Error::kPathFileAccess,
+                         "The registry refused " + std::string(call) + " (status " + std::to_string(st) + ")",
+                         "registry");
+}
+
 }  // namespace
+
+void InjectFailure(std::function<LSTATUS(std::string_view call)> hook) {
+    std::lock_guard lock(gHookMutex);
+    gHook = std::move(hook);
+}
 
 // --- the platform's calls ----------------------------------------------
 
@@ -423,6 +449,7 @@ LSTATUS RegOpenKeyEx(HKEY parent, std::string_view subKey, DWORD options, REGSAM
     if (!result) return ERROR_INVALID_PARAMETER;
     *result = nullptr;
     if (options != 0) return ERROR_INVALID_PARAMETER;
+    if (LSTATUS st = gate("RegOpenKeyEx"); st != ERROR_SUCCESS) return st;
     State& s = state();
     std::lock_guard lock(s.mutex);
     refresh(s);
@@ -443,6 +470,7 @@ LSTATUS RegOpenKeyEx(HKEY parent, std::string_view subKey, DWORD options, REGSAM
 LSTATUS RegQueryValueEx(HKEY key, std::string_view valueName, DWORD* type, BYTE* data,
                         DWORD* dataSize) {
     if (data && !dataSize) return ERROR_INVALID_PARAMETER;
+    if (LSTATUS st = gate("RegQueryValueEx"); st != ERROR_SUCCESS) return st;
     State& s = state();
     std::lock_guard lock(s.mutex);
     refresh(s);
@@ -474,6 +502,7 @@ LSTATUS RegQueryValueEx(HKEY key, std::string_view valueName, DWORD* type, BYTE*
 
 LSTATUS RegEnumKeyEx(HKEY key, DWORD index, char* name, DWORD* nameSize) {
     if (!name || !nameSize) return ERROR_INVALID_PARAMETER;
+    if (LSTATUS st = gate("RegEnumKeyEx"); st != ERROR_SUCCESS) return st;
     State& s = state();
     std::lock_guard lock(s.mutex);
     refresh(s);
@@ -501,10 +530,12 @@ LSTATUS RegCloseKey(HKEY key) {
 // --- C++ API ----------------------------------------------------------------
 
 bool KeyExists(Root root, std::string_view path) {
+    gateOrThrow("KeyExists");
     return read(root, path, [](Node* n) { return n != nullptr; });
 }
 
 std::optional<std::string> ReadString(Root root, std::string_view path, std::string_view name) {
+    gateOrThrow("ReadString");
     return read(root, path, [&](Node* n) -> std::optional<std::string> {
         const Value* v = n ? n->value(name) : nullptr;
         if (!v || v->type != REG_SZ) return std::nullopt;
@@ -513,6 +544,7 @@ std::optional<std::string> ReadString(Root root, std::string_view path, std::str
 }
 
 std::optional<DWORD> ReadDword(Root root, std::string_view path, std::string_view name) {
+    gateOrThrow("ReadDword");
     return read(root, path, [&](Node* n) -> std::optional<DWORD> {
         const Value* v = n ? n->value(name) : nullptr;
         if (!v || v->type != REG_DWORD) return std::nullopt;
@@ -521,6 +553,7 @@ std::optional<DWORD> ReadDword(Root root, std::string_view path, std::string_vie
 }
 
 std::vector<std::string> SubKeyNames(Root root, std::string_view path) {
+    gateOrThrow("SubKeyNames");
     return read(root, path, [](Node* n) {
         std::vector<std::string> names;
         if (n)
@@ -530,6 +563,7 @@ std::vector<std::string> SubKeyNames(Root root, std::string_view path) {
 }
 
 std::vector<Value> Values(Root root, std::string_view path) {
+    gateOrThrow("Values");
     return read(root, path, [](Node* n) { return n ? n->values : std::vector<Value>{}; });
 }
 
@@ -568,6 +602,7 @@ void setValue(Root root, std::string_view path, Value v) {
 }  // namespace
 
 void CreateKey(Root root, std::string_view path) {
+    gateOrThrow("CreateKey");
     auto parts = storablePath(path);
     mutate([&](Tree& t) {
         if (find(t.root(root), parts)) return false;
@@ -577,6 +612,7 @@ void CreateKey(Root root, std::string_view path) {
 }
 
 void SetString(Root root, std::string_view path, std::string_view name, std::string_view value) {
+    gateOrThrow("SetString");
     Value v;
     v.name = std::string(name);
     v.type = REG_SZ;
@@ -585,6 +621,7 @@ void SetString(Root root, std::string_view path, std::string_view name, std::str
 }
 
 void SetDword(Root root, std::string_view path, std::string_view name, DWORD value) {
+    gateOrThrow("SetDword");
     Value v;
     v.name = std::string(name);
     v.type = REG_DWORD;
@@ -593,6 +630,7 @@ void SetDword(Root root, std::string_view path, std::string_view name, DWORD val
 }
 
 bool DeleteValue(Root root, std::string_view path, std::string_view name) {
+    gateOrThrow("DeleteValue");
     auto parts = splitPath(path);
     return mutate([&](Tree& t) {
         Node* n = find(t.root(root), parts);
@@ -606,6 +644,7 @@ bool DeleteValue(Root root, std::string_view path, std::string_view name) {
 }
 
 bool DeleteKeyTree(Root root, std::string_view path) {
+    gateOrThrow("DeleteKeyTree");
     auto parts = splitPath(path);
     if (parts.empty())
         throw com::Error(com::Error::kGeneric, "a registry root cannot be deleted", "registry");

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -377,6 +378,65 @@ TEST_F(RegistryTest, FailedSaveLeavesFileAndRegistryAsTheyWere) {
     for (const auto& e : std::filesystem::directory_iterator(root_.path()))
         if (e.is_regular_file()) leftovers.push_back(e.path().filename().string());
     EXPECT_THAT(leftovers, ElementsAre("registry.reg"));
+}
+
+TEST_F(RegistryTest, RefusedCallsFailAsTheirKindFailsAndChangeNothing) {
+    SetString(Root::LocalMachine, "A\\B", "x", "old");
+    const std::string before = fileText();
+    struct Case {
+        const char* call;
+        std::function<LSTATUS()> platform;  // the platform's calls answer a status
+        std::function<void()> api;          // the C++ API throws
+    };
+    struct Unhook {
+        ~Unhook() { InjectFailure({}); }
+    } unhook;
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "A", 0, KEY_READ, &key), ERROR_SUCCESS);
+    BYTE data[16];
+    DWORD size = sizeof data;
+    char name[16];
+    DWORD length = sizeof name;
+    const Case cases[] = {
+        {"RegOpenKeyEx",
+         [&] {
+             HKEY k = nullptr;
+             return RegOpenKeyEx(HKEY_LOCAL_MACHINE, "A", 0, KEY_READ, &k);
+         },
+         nullptr},
+        {"RegQueryValueEx", [&] { return RegQueryValueEx(key, "", nullptr, data, &size); }, nullptr},
+        {"RegEnumKeyEx", [&] { return RegEnumKeyEx(key, 0, name, &length); }, nullptr},
+        {"ReadString", nullptr, [] { (void)ReadString(Root::LocalMachine, "A\\B", "x"); }},
+        {"SubKeyNames", nullptr, [] { (void)SubKeyNames(Root::LocalMachine, "A"); }},
+        {"SetString", nullptr, [] { SetString(Root::LocalMachine, "A\\B", "x", "new"); }},
+        {"DeleteKeyTree", nullptr, [] { DeleteKeyTree(Root::LocalMachine, "A"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        std::vector<std::string> asked;
+        InjectFailure([&](std::string_view call) {
+            asked.emplace_back(call);
+            return call == c.call ? ERROR_ACCESS_DENIED : ERROR_SUCCESS;
+        });
+        if (c.platform) {
+            EXPECT_EQ(c.platform(), ERROR_ACCESS_DENIED);
+        } else {
+            try {
+                c.api();
+                ADD_FAILURE() << "the call did not fail";
+            } catch (const com::Error& e) {
+                EXPECT_EQ(e.number(), com::Error::kPathFileAccess);
+                EXPECT_THAT(e.description(), HasSubstr(c.call));
+            }
+        }
+        EXPECT_THAT(asked, ElementsAre(c.call));
+        // Every other call still answers.
+        EXPECT_TRUE(KeyExists(Root::LocalMachine, "A\\B"));
+        InjectFailure({});
+        EXPECT_EQ(ReadString(Root::LocalMachine, "A\\B", "x"), std::optional<std::string>("old"));
+        EXPECT_EQ(fileText(), before);
+    }
+    EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
 }
 
 TEST_F(RegistryTest, FollowsTheMachineRootAndChangesOnDisk) {

@@ -27,6 +27,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -141,5 +142,15 @@ NQ_REGISTRY_EXPORT void SetDword(Root root, std::string_view path, std::string_v
 // Return whether something was removed; a missing key or value is no error.
 NQ_REGISTRY_EXPORT bool DeleteValue(Root root, std::string_view path, std::string_view name);
 NQ_REGISTRY_EXPORT bool DeleteKeyTree(Root root, std::string_view path);
+
+// Test hook: a registry that refuses calls, as one that cannot be read or
+// written does, without a broken file. Once set, every call above but
+// RegCloseKey asks it first, with the call's name ("RegOpenKeyEx",
+// "ReadString", "SetString", ...). An answer other than ERROR_SUCCESS fails
+// the call before it reads or changes anything: the platform's calls return
+// that status, the C++ API throws com::Error kPathFileAccess naming the call
+// and the status. An empty function removes the hook. Process-wide; not for
+// products.
+NQ_REGISTRY_EXPORT void InjectFailure(std::function<LSTATUS(std::string_view call)> hook);
 
 }  // namespace registry
