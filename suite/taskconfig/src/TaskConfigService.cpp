@@ -22,6 +22,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -333,22 +334,43 @@ long CountOf(ado::Connection& conn, const std::string& sql, const ado::Params& p
     return n;
 }
 
+// Whether the table holds the schedule exactly as given, case included.
+bool StoredAsGiven(ado::Connection& conn, const Row& r) {
+    ado::Recordset rs = conn.execute(
+        "select name, sourcekey, state, creator, description, account, [year], dbname, content from xqtaskconfig "
+        "where name = ?",
+        {r.name});
+    if (rs.eof()) return false;
+    const std::string given[] = {r.name,    r.source, r.state,  r.creator, r.description,
+                                 r.account, r.year,   r.dbname, r.content};
+    for (long i = 0; i < rs.fieldCount(); ++i)
+        if (rs.field(i).value().textOrEmpty() != given[i]) return false;
+    return true;
+}
+
 // Stores a schedule that the table does not hold. Names are unique over the
 // whole table, compared without case as the column does: the scheduler and
-// the log know a schedule by its name alone.
-void Insert(ado::Connection& conn, const Row& r) {
-    if (CountOf(conn, "select count(*) from xqtaskconfig where name = ?", {r.name}) != 0)
+// the log know a schedule by its name alone. A row that held the schedule
+// exactly as given before this save is this add done already: a save sent
+// again because the reply to its commit was lost.
+void Insert(ado::Connection& conn, const Row& r, std::set<std::string>& added) {
+    const std::string key = com::LowerAscii(r.name);
+    if (CountOf(conn, "select count(*) from xqtaskconfig where name = ?", {r.name}) != 0) {
+        if (!added.count(key) && StoredAsGiven(conn, r)) return;
         throw Refusal{refusal::kNameStored, {r.name}};
+    }
     if (CountOf(conn, "select count(*) from xqtasksource where KeyName = ?", {r.source}) == 0)
         throw Refusal{refusal::kSourceMissing, {r.name, r.source}};
     conn.execute(
         "insert into xqtaskconfig (name, sourcekey, state, creator, description, account, [year], "
         "dbname, content) values (?, ?, ?, ?, ?, ?, ?, ?, ?)",
         {r.name, r.source, r.state, r.creator, r.description, r.account, r.year, r.dbname, r.content});
+    added.insert(key);
 }
 
 void ApplyChanges(ado::Connection& conn, const xml::Document& doc, LoginContext& login) {
     const std::string account = login.cAcc_Id();
+    std::set<std::string> added;  // names this save stored, without case
     std::map<std::string, std::vector<xml::Node>> marked;
     for (const xml::Node& el : doc.selectNodes("//AlertSchedule")) {
         std::string op = attribute(el, "operate");
@@ -374,9 +396,9 @@ void ApplyChanges(ado::Connection& conn, const xml::Document& doc, LoginContext&
             {r.source, r.state, r.creator, r.description, r.account, r.year, r.dbname, r.content, r.name,
              account},
             ado::CursorType::ForwardOnly, &affected);
-        if (affected < 1) Insert(conn, r);
+        if (affected < 1) Insert(conn, r, added);
     }
-    for (const xml::Node& el : marked["ADD"]) Insert(conn, RowOf(el, login));
+    for (const xml::Node& el : marked["ADD"]) Insert(conn, RowOf(el, login), added);
 }
 
 }  // namespace
@@ -515,8 +537,10 @@ void DatabaseTaskConfigService::SaveConfigXml(std::string& xml, LoginContextPtr&
         refusalValues_ = r.values;
     } catch (const com::Error& e) {
         // A change the database refuses (a constraint, a value too long) is a
-        // refused save, not a failure of the service.
-        conn.rollback();
+        // refused save, not a failure of the service. A commit whose reply
+        // was lost has closed the transaction: nothing is left to roll back,
+        // and the save, as far as this service knows, failed.
+        if (conn.inTransaction()) conn.rollback();
         refusalKey_ = refusal::kDatabase;
         refusalValues_ = {e.description()};
     }

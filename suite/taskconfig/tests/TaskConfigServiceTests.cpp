@@ -524,6 +524,35 @@ TEST_F(TaskConfig, DeleteComesBeforeAddWhateverTheDocumentOrder) {
     EXPECT_EQ(attr(schedule(again, name), "description"), "新建 <计划> & 说明");
 }
 
+// The reply to a commit is lost: the save is told as failed with the
+// database's reason, though its rows are stored; the same document sent
+// again is saved, and stores nothing twice.
+TEST_F(TaskConfig, ASaveSentAgainAfterItsReplyWasLostIsSaved) {
+    xml::Document doc = configDocument();
+    newSchedule(doc, "回复丢失的计划", "ADD");
+    xml::Node first = doc.selectNodes("//AlertSchedule").at(0);
+    first.setAttribute("description", "改过的说明");
+    first.setAttribute("operate", "UPDATE");
+    const auto before = storedRows();
+    struct LostReply {
+        LostReply() {
+            ado::InjectDriverFailure([](ado::DriverCall call) {
+                if (call == ado::DriverCall::Committed) throw com::Error(com::Error::kDatabase, "reply lost");
+            });
+        }
+        ~LostReply() { ado::InjectDriverFailure({}); }
+    };
+    {
+        const LostReply lost;
+        EXPECT_FALSE(save(doc));
+    }
+    EXPECT_EQ(reason(), std::string(suite::refusal::kDatabase) + "|reply lost");
+    const auto stored = storedRows();
+    EXPECT_EQ(stored.size(), before.size() + 1);
+    ASSERT_TRUE(save(doc)) << reason();
+    EXPECT_EQ(storedRows(), stored);
+}
+
 struct RefusedCase {
     const char* name;
     // Marks a change that cannot be applied in the delivered document.
