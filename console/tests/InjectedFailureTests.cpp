@@ -1,9 +1,11 @@
 // Outside failures while a user works with schedules: each component the
-// console calls is made to fail at its Nth call in turn, and each failure
-// point of the atomic file write, while a scripted user adds, edits, deletes,
-// stops, saves and runs schedules. The process goes on, every message is the
-// console's, and the schedules stored afterwards are those of the last save
-// that reported success.
+// console calls (the database and the registry among them) is made to fail
+// at its Nth call in turn, and each failure point of the atomic file write,
+// while a scripted user adds, edits, deletes, stops, saves and runs
+// schedules. The process goes on, every message is the console's, and the
+// schedules stored afterwards are those of the last save that reported
+// success. A commit whose reply is lost is the one point where the store may
+// run ahead of what the console was told, until its next save.
 
 #include "frmTaskFixture.h"
 
@@ -12,7 +14,9 @@
 #include <suite/AlertExecutor.h>
 #include <suite/PrintContext.h>
 
+#include <ado/Connection.h>
 #include <nqsys/Sys.h>
+#include <registry/Registry.h>
 
 #include <algorithm>
 #include <map>
@@ -31,9 +35,18 @@ struct Faults {
     std::string armed;
     int at = 0;
     bool fired = false;
+    bool paused = false;
     std::map<std::string, int> calls;
 
+    // For the test's own reads: nothing counts, nothing fails.
+    struct Pause {
+        explicit Pause(Faults& f) : faults(f) { faults.paused = true; }
+        ~Pause() { faults.paused = false; }
+        Faults& faults;
+    };
+
     void hit(const std::string& component) {
+        if (paused) return;
         const int n = ++calls[component];
         if (component != armed || n != at) return;
         fired = true;
@@ -163,6 +176,27 @@ private:
     FakeMessageBox& boxes_;
 };
 
+class GatedTranslator final : public suite::FormTranslator {
+public:
+    explicit GatedTranslator(Faults& faults) : faults_(faults) {}
+    void TranslateForm(forms::Form&, const std::string&) override { faults_.hit(kName); }
+    void Prepare(std::string& text) override {
+        faults_.hit(kName);
+        text = "zh-CN";
+    }
+    static constexpr const char* kName = "FormTranslator";
+
+private:
+    Faults& faults_;
+};
+
+// The database and the registry fail through their own test hooks: every
+// driver call but the lost reply counts as one component, the replies lost
+// after commits as another.
+constexpr const char* kDatabase = "Database";
+constexpr const char* kLostReply = "LostReply";
+constexpr const char* kRegistry = "Registry";
+
 // The schedule editor is the user: it fills what the script says, and counts
 // as a component that can fail.
 class ScriptedTask : public frmTask {
@@ -209,10 +243,30 @@ protected:
         Serving(suite::kResourceStringsProgId,
                 [this] { return std::make_shared<GatedStrings>(faults, strings->texts); });
         Serving(suite::kMessageBoxServiceProgId, [this] { return std::make_shared<GatedMessageBox>(faults, *msgBox); });
+        Serving(suite::kFormTranslatorProgId, [this] { return std::make_shared<GatedTranslator>(faults); });
+        ado::InjectDriverFailure([this](ado::DriverCall call) {
+            if (call == ado::DriverCall::Committed) return faults.hit(kLostReply);
+            if (faults.paused) return;
+            if (call == ado::DriverCall::Open) ++connections;
+            places.push_back({acting, connections});
+            faults.hit(kDatabase);
+        });
+        // A registry that fails refuses the call, as one that cannot be read.
+        registry::InjectFailure([this](std::string_view call) {
+            try {
+                faults.hit(kRegistry);
+            } catch (const com::Error&) {
+                refusedCall = call;
+                return registry::ERROR_ACCESS_DENIED;
+            }
+            return registry::ERROR_SUCCESS;
+        });
         title = strings->texts.at(defs::kTitleKey);
         saved = strings->texts.at("String.XQ.RX.Task.0083");
     }
     ~InjectedFailures() override {
+        ado::InjectDriverFailure({});
+        registry::InjectFailure({});
         sys::InjectWriteFailure(std::nullopt);
         defs::gConfigDirty = false;
         if (window && window->isLoaded()) window->Unload();
@@ -227,17 +281,18 @@ protected:
     // What the database holds for the login, read as a restarted console
     // reads it: fresh documents, nothing failing.
     Stored Restart() {
-        const std::string armed = faults.armed;
-        faults.armed.clear();
         sys::InjectWriteFailure(std::nullopt);
-        defs::gConfigDoc.reset();
-        defs::LoadAlertDocuments();
-        faults.armed = armed;
+        {
+            const Faults::Pause pause(faults);
+            defs::gConfigDoc.reset();
+            defs::LoadAlertDocuments();
+        }
         if (!defs::gConfigDoc) return {{"<no document>", ""}};
         return SchedulesOf(*defs::gConfigDoc);
     }
 
     Stored StoredNow() {
+        const Faults::Pause pause(faults);
         suite::DatabaseTaskConfigService real;
         suite::LoginContextPtr l = login;
         std::string config;
@@ -259,6 +314,9 @@ protected:
         const std::size_t boxes = msgBox->boxes.size();
         const std::optional<Stored> pending =
             saves && defs::gConfigDoc ? std::optional<Stored>(SchedulesOf(*defs::gConfigDoc)) : std::nullopt;
+        const bool firedBefore = faults.fired;
+        acting = what;
+        connections = 0;
         try {
             action();
         } catch (const std::exception& e) {
@@ -290,13 +348,24 @@ protected:
             }
             if (b.buttons == forms::mb::kIconExclamation) warned = true;
         }
-        // A save whose box could not be shown reports by the state it leaves:
-        // no warning and nothing left unsaved.
-        if (pending && (reported || (!warned && !defs::gConfigDirty && *pending != lastSaved))) lastSaved = *pending;
+        if (pending && faults.armed == kLostReply && faults.fired && !firedBefore) {
+            // A commit whose reply was lost is told as a failed save and
+            // leaves the changes unsaved, though the store holds them.
+            EXPECT_TRUE(warned && !reported && defs::gConfigDirty) << point << ": " << what;
+            lostReply = *pending;
+        } else if (pending && (reported || (!warned && !defs::gConfigDirty && *pending != lastSaved))) {
+            // A save whose box could not be shown reports by the state it
+            // leaves: no warning and nothing left unsaved.
+            lastSaved = *pending;
+            lostReply.reset();
+        }
         // What the database holds, read past every fault, is what the last
-        // successful save said.
+        // successful save said, or what a lost reply's commit stored since.
         if (saves) {
-            EXPECT_EQ(StoredNow(), lastSaved) << point << ": " << what;
+            const Stored stored = StoredNow();
+            if (!lostReply || stored != *lostReply) {
+                EXPECT_EQ(stored, lastSaved) << point << ": " << what;
+            }
         }
     }
 
@@ -365,6 +434,11 @@ protected:
         Act("add", [&] { Click("add"); });
         Act(
             "close", [&] { window->userClose(); }, true);
+        // A save that failed keeps the window open; the user closes it again.
+        if (window->isLoaded()) {
+            Act(
+                "close again", [&] { window->userClose(); }, true);
+        }
     }
 
     void Run(const Point& p) {
@@ -373,6 +447,9 @@ protected:
         defs::ResetGlobals();
         defs::gLogin = login;
         deleted.clear();
+        lostReply.reset();
+        refusedCall.clear();
+        places.clear();
         faults = Faults();
         faults.armed = p.component;
         faults.at = p.at;
@@ -396,6 +473,14 @@ protected:
     std::string point;
     Stored initial;
     Stored lastSaved;
+    std::optional<Stored> lostReply;  // what a commit stored whose reply was lost
+    std::string refusedCall;          // the registry call the hook refused
+    // Where each database call of a session was made: the user's action and
+    // the connection's number within it.
+    using Place = std::pair<std::string, int>;
+    std::vector<Place> places;
+    std::string acting;
+    int connections = 0;
     std::set<std::string> deleted;
 };
 
@@ -426,6 +511,7 @@ TEST_F(InjectedFailures, EveryFailurePointKeepsTheHostTheMessagesAndTheLastSave)
     sys::SetMachineRoot(root.path());
     Run({"", 0, std::nullopt});
     const std::map<std::string, int> counts = sessionCalls;
+    const std::vector<Place> cleanPlaces = places;
     Stored expected = initial;
     expected.erase("应收款每日到期提醒");
     expected["应收款月末对账"] = expected["应收款月末对账"].substr(0, expected["应收款月末对账"].find('|')) + "|改过";
@@ -434,7 +520,8 @@ TEST_F(InjectedFailures, EveryFailurePointKeepsTheHostTheMessagesAndTheLastSave)
     expected["注入新增三"] = "启动|新增";
     ASSERT_EQ(lastSaved, expected);
     for (const char* c : {GatedTaskConfigService::kName, GatedExecutor::kName, ScriptedTask::kEditor,
-                          GatedPrintStore::kName, GatedSysStart::kName, GatedStrings::kName, GatedMessageBox::kName})
+                          GatedPrintStore::kName, GatedSysStart::kName, GatedStrings::kName, GatedMessageBox::kName,
+                          GatedTranslator::kName, kDatabase, kLostReply, kRegistry})
         ASSERT_GT(counts.count(c) ? counts.at(c) : 0, 0) << c;
 
     std::vector<Point> points;
@@ -450,15 +537,27 @@ TEST_F(InjectedFailures, EveryFailurePointKeepsTheHostTheMessagesAndTheLastSave)
         std::filesystem::copy(backup, root.path(), std::filesystem::copy_options::recursive);
         msgBox->boxes.clear();
         Run(p);
-        // The failure is told as a warning. Not told: the started subsystems'
-        // query fails quietly (the tree then holds what needs none); a text
-        // or a box that cannot be had may be the telling itself.
-        const std::string told = p.stage ? "Cannot write file" : "injected failure";
+        // The failure is told as a warning, in the words of the layer that
+        // failed. Not told, as the console's convention has it: the started
+        // subsystems' query and the translator fail quietly (the tree then
+        // holds what needs none, the window its own captions); a registry
+        // call refused answers like a missing key; the window's load skips
+        // the failing step that sizes the grid's columns, and the run of a
+        // schedule goes on without the budget sources that are not set up.
+        // A text or a box that cannot be had may be the telling itself.
+        const std::string told = p.stage                    ? "Cannot write file"
+                                 : p.component == kRegistry ? "The registry refused"
+                                                            : "injected failure";
         const bool warned = std::any_of(msgBox->boxes.begin(), msgBox->boxes.end(), [&](const Box& b) {
             return b.buttons == forms::mb::kIconExclamation && b.prompt.find(told) != std::string::npos;
         });
+        static const std::set<Place> kQuietDatabase = {{"open", 5}, {"run", 2}};
+        const bool quiet =
+            p.component == GatedSysStart::kName || p.component == GatedTranslator::kName ||
+            (p.component == kRegistry && refusedCall.rfind("Reg", 0) == 0) ||
+            (p.component == kDatabase && kQuietDatabase.count(cleanPlaces[static_cast<std::size_t>(p.at - 1)]));
         if (p.component != GatedStrings::kName && p.component != GatedMessageBox::kName) {
-            EXPECT_EQ(warned, p.component != GatedSysStart::kName) << point;
+            EXPECT_EQ(warned, !quiet) << point << (p.component == kRegistry ? " " + refusedCall : "");
         }
         if (!p.stage) {
             EXPECT_TRUE(faults.fired) << point << " was never reached";
