@@ -9,6 +9,8 @@
 
 #include "frmTaskFixture.h"
 
+#include <support/Faults.h>
+
 #include <console/AlertDocuments.h>
 
 #include <suite/AlertExecutor.h>
@@ -30,29 +32,9 @@ using console::frmTask;
 
 constexpr const char* kSource = "应收款到期预警";
 
-// The calls of every component, counted; the armed one fails at its Nth.
-struct Faults {
-    std::string armed;
-    int at = 0;
-    bool fired = false;
-    bool paused = false;
-    std::map<std::string, int> calls;
-
-    // For the test's own reads: nothing counts, nothing fails.
-    struct Pause {
-        explicit Pause(Faults& f) : faults(f) { faults.paused = true; }
-        ~Pause() { faults.paused = false; }
-        Faults& faults;
-    };
-
-    void hit(const std::string& component) {
-        if (paused) return;
-        const int n = ++calls[component];
-        if (component != armed || n != at) return;
-        fired = true;
-        throw com::Error(com::Error::kDatabase, "injected failure: " + component + " call " + std::to_string(n));
-    }
-};
+using support::Faults;
+using support::GatedMessageBox;
+using support::GatedStrings;
 
 // The real service over the root's database behind a counting gate.
 class GatedTaskConfigService final : public suite::TaskConfigService {
@@ -139,43 +121,6 @@ private:
     Faults& faults_;
 };
 
-// The console's texts with their parameters placed, as the suite's service
-// places them.
-class GatedStrings final : public suite::ResourceStrings {
-public:
-    GatedStrings(Faults& faults, const std::map<std::string, std::string>& texts) : faults_(faults), texts_(texts) {}
-    bool GetString(const std::string& key, const std::vector<com::Variant>& args, std::string& text) override {
-        faults_.hit(kName);
-        auto it = texts_.find(key);
-        if (it == texts_.end()) return false;
-        text = suite::PlaceParameters(it->second, args);
-        return true;
-    }
-    static constexpr const char* kName = "ResourceStrings";
-
-private:
-    Faults& faults_;
-    const std::map<std::string, std::string>& texts_;
-};
-
-// The fixture's recording box behind a counting gate.
-class GatedMessageBox final : public suite::MessageBoxService {
-public:
-    GatedMessageBox(Faults& faults, FakeMessageBox& boxes) : faults_(faults), boxes_(boxes) {}
-    void SetLanguage(const std::string& code) override { boxes_.SetLanguage(code); }
-    void ShowBox(const std::string& prompt, long buttons, const std::string& title, const std::string& helpFile,
-                 long helpContext, long& result) override {
-        faults_.hit(kName);
-        boxes_.ShowBox(prompt, buttons, title, helpFile, helpContext, result);
-    }
-    std::string Language() const override { return boxes_.Language(); }
-    static constexpr const char* kName = "MessageBox";
-
-private:
-    Faults& faults_;
-    FakeMessageBox& boxes_;
-};
-
 class GatedTranslator final : public suite::FormTranslator {
 public:
     explicit GatedTranslator(Faults& faults) : faults_(faults) {}
@@ -226,12 +171,7 @@ Stored SchedulesOf(const xml::Document& doc) {
     return s;
 }
 
-struct Point {
-    std::string component;  // or "write:<stage>"
-    int at = 0;
-    std::optional<sys::WriteStage> stage;
-    std::string label() const { return component + "#" + std::to_string(at); }
-};
+using Point = support::FailurePoint;
 
 class InjectedFailures : public TaskWindowTest {
 protected:
@@ -317,13 +257,7 @@ protected:
         const bool firedBefore = faults.fired;
         acting = what;
         connections = 0;
-        try {
-            action();
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << point << ": " << what << " ended the host: " << e.what();
-        } catch (...) {
-            ADD_FAILURE() << point << ": " << what << " ended the host";
-        }
+        support::HostSurvives(point + ": " + what, action);
         // No schedule leaves the console's document unless the user deleted it.
         if (defs::gConfigDoc) {
             std::set<std::string> held;
@@ -505,10 +439,7 @@ TEST_F(InjectedFailures, EveryFailurePointKeepsTheHostTheMessagesAndTheLastSave)
     }
     // A clean session sizes the loop: every call it makes of a component is a
     // failure point; it also checks the script does what it claims.
-    const support::TempRoot clean;  // removed at the end, whatever happens
-    const std::filesystem::path backup = clean.path() / "root";
-    std::filesystem::copy(root.path(), backup, std::filesystem::copy_options::recursive);
-    sys::SetMachineRoot(root.path());
+    const support::RootSnapshot laidOut(root.path());
     Run({"", 0, std::nullopt});
     const std::map<std::string, int> counts = sessionCalls;
     const std::vector<Place> cleanPlaces = places;
@@ -524,17 +455,9 @@ TEST_F(InjectedFailures, EveryFailurePointKeepsTheHostTheMessagesAndTheLastSave)
                           GatedTranslator::kName, kDatabase, kLostReply, kRegistry})
         ASSERT_GT(counts.count(c) ? counts.at(c) : 0, 0) << c;
 
-    std::vector<Point> points;
-    for (const auto& [component, n] : counts)
-        for (int at = 1; at <= n; ++at) points.push_back({component, at, std::nullopt});
-    for (sys::WriteStage stage : {sys::WriteStage::Open, sys::WriteStage::Write, sys::WriteStage::Sync,
-                                  sys::WriteStage::Rename, sys::WriteStage::SyncFolder})
-        points.push_back({"write", static_cast<int>(stage), stage});
-
-    for (const Point& p : points) {
+    for (const Point& p : support::FailurePoints(counts)) {
         // Each point starts from the demo's stored schedules.
-        std::filesystem::remove_all(root.path());
-        std::filesystem::copy(backup, root.path(), std::filesystem::copy_options::recursive);
+        laidOut.restore();
         msgBox->boxes.clear();
         Run(p);
         // The failure is told as a warning, in the words of the layer that
