@@ -165,12 +165,28 @@ std::string GetLanguage() {
     return LanguageOfLangID(sys::SystemDefaultLangID());
 }
 
-void SaveConfig() {
+bool SaveConfig() {
     if (gConfigDamaged) {
         SetResArgs({gConfigPath});
         throw com::Error(com::Error::kPathFileAccess, GetString("String.XQ.RX.Task.0127"), "SaveConfig");
     }
-    Require(gConfigDoc).save(gConfigPath);
+    const xml::Document& doc = Require(gConfigDoc);
+    try {
+        doc.save(gConfigPath);
+        return true;
+    } catch (const com::Error& e) {
+        // A write can fail after the new file is in place (its folder not
+        // flushed): what a restart reads decides whether the save is done.
+        xml::Document written;
+        if (written.load(sys::ResolveCase(gConfigPath)) && written.xml() == doc.xml()) return false;
+        SetResArgs({gConfigPath, e.description()});
+        throw com::Error(e.number(), GetString("String.XQ.RX.Task.0130"), "SaveConfig");
+    }
+}
+
+std::string SavedNotFlushedText() {
+    SetResArgs({gConfigPath});
+    return GetString("String.XQ.RX.Task.0131");
 }
 
 ListWindowFactory& ListFactory() {

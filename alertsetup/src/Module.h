@@ -53,8 +53,13 @@ std::string GetLanguage();
 std::string LanguageOfLangID(unsigned short langId);
 
 // Writes gConfigDoc to gConfigPath; refuses (com::Error, the text of
-// "String.XQ.RX.Task.0127") while the file on disk is damaged.
-void SaveConfig();
+// "String.XQ.RX.Task.0127") while the file on disk is damaged. A failed
+// write is said in the set-up's words ("String.XQ.RX.Task.0130"), unless the
+// file holds the document all the same: then the save is done, but may not
+// outlive a power loss, and the result is false.
+bool SaveConfig();
+// The text telling that SaveConfig's false: saved, not known to be on disk.
+std::string SavedNotFlushedText();
 
 // The early set-up's shown failure, a message without title.
 long ShowPlain(const std::string& prompt, long flags = 0);

@@ -125,12 +125,20 @@ void frmTask::Form_QueryUnload(int& cancel, int unloadMode) {
     (void)unloadMode;
     if (!defs::gConfigDirty) return;
     if (defs::ShowPlain(defs::ResString("String.XQ.RX.Task.0080"), forms::mb::kYesNo) != forms::id::kYes) return;
+    bool flushed = true;
     try {
-        defs::SaveConfig();
+        flushed = defs::SaveConfig();
     } catch (const std::exception& e) {
         // Nothing is lost: the window stays with its changes.
         defs::ShowPlain(defs::Describe(e));
         cancel = 1;
+        return;
+    }
+    if (flushed) return;
+    try {
+        defs::ShowPlain(defs::SavedNotFlushedText());
+    } catch (const std::exception&) {
+        // The schedules are saved; the window goes as asked.
     }
 }
 

@@ -220,8 +220,12 @@ void frmTask::cmdStop_Click() { SetState(kStopped, "String.XQ.RX.Task.0082", cmd
 void frmTask::cmdOk_Click() {
     try {
         if (defs::gConfigDirty) {
-            defs::SaveConfig();
+            const bool flushed = defs::SaveConfig();
             defs::gConfigDirty = false;
+            if (!flushed) {
+                defs::ShowPlain(defs::SavedNotFlushedText());
+                return;
+            }
         }
         defs::ShowPlain(defs::ResString("String.XQ.RX.Task.0083"));
     } catch (const std::exception& e) {

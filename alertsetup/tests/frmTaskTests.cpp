@@ -126,6 +126,45 @@ TEST_F(ListTest, AFailedSaveKeepsTheFileAndTheChanges) {
     EXPECT_NE(Prompts().back(), strings->texts["String.XQ.RX.Task.0083"]) << "no success after a failure";
 }
 
+TEST_F(ListTest, AFailedWriteIsSaidInTheSetUpsWordsAndOneWhoseFileStandsIsASave) {
+    struct Case {
+        sys::WriteStage stage;
+        const char* told;
+        bool stored;
+    };
+    const Case cases[] = {
+        {sys::WriteStage::Open, "String.XQ.RX.Task.0130", false},
+        {sys::WriteStage::Rename, "String.XQ.RX.Task.0130", false},
+        {sys::WriteStage::SyncFolder, "String.XQ.RX.Task.0131", true},
+    };
+    strings->placeParameters = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.told);
+        sys::WriteFileAtomic(SystemFile("TaskConfig.xml"), kSchedules);
+        const std::string before = Read(SystemFile("TaskConfig.xml"));
+        msgBox->boxes.clear();
+        bool dirty = false;
+        Open([&](frmTask& f) {
+            f.MSFlexGrid1.userSelect(1, 0);
+            f.cmdStop.userClick();
+            sys::InjectWriteFailure(c.stage);
+            f.cmdOk.userClick();
+            sys::InjectWriteFailure(std::nullopt);
+            dirty = defs::gConfigDirty;
+            defs::gConfigDirty = false;
+        });
+        EXPECT_EQ(Read(SystemFile("TaskConfig.xml")) != before, c.stored);
+        EXPECT_EQ(dirty, !c.stored);
+        ASSERT_FALSE(msgBox->boxes.empty());
+        const support::Box& told = msgBox->boxes.back();
+        const std::string lead = strings->texts[c.told].substr(0, strings->texts[c.told].find('%'));
+        EXPECT_EQ(told.prompt.rfind(lead, 0), 0u) << told.prompt;
+        EXPECT_NE(told.prompt.find(defs::gConfigPath), std::string::npos) << told.prompt;
+        EXPECT_EQ(told.buttons, 0);
+        EXPECT_EQ(told.title, "");
+    }
+}
+
 TEST_F(ListTest, ADamagedFileIsNeverOverwrittenAndClosingWithYesStaysOpen) {
     const std::string damaged = "<AlertConfig><AlertSchedule name=";
     sys::WriteFileAtomic(SystemFile("TaskConfig.xml"), damaged);
