@@ -218,18 +218,24 @@ void frmTask::cmdStart_Click() { SetState(kStarted, "String.XQ.RX.Task.0081", cm
 void frmTask::cmdStop_Click() { SetState(kStopped, "String.XQ.RX.Task.0082", cmdStop, cmdStart); }
 
 void frmTask::cmdOk_Click() {
+    std::string done;
     try {
+        // The texts of the success come first: once the file is written, no
+        // failure may report the save as failed.
+        done = defs::ResString("String.XQ.RX.Task.0083");
         if (defs::gConfigDirty) {
-            const bool flushed = defs::SaveConfig();
+            const std::string unflushed = defs::SavedNotFlushedText();
+            if (!defs::SaveConfig()) done = unflushed;
             defs::gConfigDirty = false;
-            if (!flushed) {
-                defs::ShowPlain(defs::SavedNotFlushedText());
-                return;
-            }
         }
-        defs::ShowPlain(defs::ResString("String.XQ.RX.Task.0083"));
     } catch (const std::exception& e) {
         defs::ShowPlain(defs::Describe(e));
+        return;
+    }
+    try {
+        defs::ShowPlain(done);
+    } catch (const std::exception&) {
+        // A box that cannot be shown must not pass for a failed save.
     }
 }
 
