@@ -9,9 +9,13 @@
 #include "SetupFixture.h"
 #include "clsAlert.h"
 #include "frmSchedule.h"
+#include "frmSelect.h"
 #include "frmTask.h"
 
 #include <alertsetup/Alert.h>
+
+#include <suite/ReferClient.h>
+#include <suite/ReferStandIn.h>
 
 #include <nqsys/Sys.h>
 #include <registry/Registry.h>
@@ -117,14 +121,34 @@ private:
     std::shared_ptr<suite::LoginComponent> refer_;
 };
 
-// name -> state|description|account|year of every schedule a document holds.
+// Created for every pick of recipients; the operators' picker uses none of
+// its members.
+class GatedRefer final : public Gated<suite::ReferClient> {
+public:
+    GatedRefer(Faults& f, std::shared_ptr<suite::ReferClient> real) : Gated(f, std::move(real), kName) {}
+    void EnumRefInit(suite::ReferLoginPtr& login, com::Variant& v, bool multi, short& kind,
+                     std::string& filter) override {
+        pass().EnumRefInit(login, v, multi, kind, filter);
+    }
+    void StrRefInit(suite::ReferLoginPtr& login, bool multi, const std::string& a, std::string& sql,
+                    const std::string& b, std::string& table) override {
+        pass().StrRefInit(login, multi, a, sql, b, table);
+    }
+    void Show() override { pass().Show(); }
+    ado::Recordset recmx() override { return pass().recmx(); }
+    static constexpr const char* kName = "ReferClient";
+};
+
+// name -> state|description|account|year|roles of every schedule a document
+// holds, the roles those of its operator recipients.
 using Stored = std::map<std::string, std::string>;
 
 Stored SchedulesOf(const xml::Document& doc) {
     Stored s;
     for (const xml::Node& n : doc.selectNodes("//AlertSchedule")) {
         auto a = [&](const char* name) { return n.getAttribute(name).value_or(""); };
-        s[a("name")] = a("state") + "|" + a("description") + "|" + a("account") + "|" + a("year");
+        s[a("name")] = a("state") + "|" + a("description") + "|" + a("account") + "|" + a("year") + "|" +
+                       defs::GetNodeText(n, "Notify/Object[@type='operator']/@GroupIDs");
     }
     return s;
 }
@@ -143,6 +167,10 @@ protected:
         auto package = com::CreateObject<suite::LanguagePackage>(suite::kLanguagePackageProgId);
         auto translator = com::CreateObject<suite::FormTranslator>(suite::kFormTranslatorProgId);
         auto resLog = com::CreateObject<suite::ResourceLog>(suite::kResourceLogProgId);
+        suite::RegisterReferClient();
+        auto refer = com::CreateObject<suite::ReferClient>(suite::kReferClientProgId);
+        Serving(suite::kReferClientProgId, GatedRefer::kName,
+                [=, this] { return std::make_shared<GatedRefer>(faults, refer); });
         Serving(suite::kResourceServiceWrapperProgId, GatedResService::kName,
                 [=, this] { return std::make_shared<GatedResService>(faults, resService); });
         Serving(suite::kLanguagePackageProgId, GatedPackage::kName,
@@ -275,8 +303,18 @@ protected:
     void Script(frmTask& list) {
         Editing(Adding("注入新增一"));
         Act("add", [&] { list.cmdAdd.userClick(); });
-        Editing([](Editor& f) {
+        // The edit picks a role among the operator recipients.
+        Editing([this](Editor& f) {
             f.txtDescription.userSetText("改过");
+            f.SSTab1.setTab(2);
+            f.lstType.userSelect(1);
+            if (ws.pendingModal("frmSelect") == 0)
+                ws.queueModal("frmSelect", [](forms::Form& picker) {
+                    auto& p = static_cast<alertsetup::frmSelect&>(picker);
+                    p.Tree.userClick("[Group][G001]");
+                    p.cmdOK.userClick();
+                });
+            f.cmdAdd.userClick();
             f.cmdOK.userClick();
         });
         Act("edit", [&] {
@@ -357,12 +395,13 @@ TEST_F(SetupInjectedFailures, EveryFailurePointKeepsTheHostTheMessagesAndTheLast
     Run({"", 0, std::nullopt});
     const std::map<std::string, int> counts = sessionCalls;
     Stored expected = initial;
-    expected["甲"] = "启动|改过|001|2024";
+    expected["甲"] = "启动|改过|001|2024|G001";
     for (const char* name : {"注入新增一", "注入新增二", "注入新增三"})
-        expected[name] = "启动|" + strings->texts.at("String.XQ.RX.Task.1010") + "|001|2024";
+        expected[name] = "启动|" + strings->texts.at("String.XQ.RX.Task.1010") + "|001|2024|";
     ASSERT_EQ(lastSaved, expected);
-    for (const char* c : {GatedResService::kName, GatedPackage::kName, GatedTranslator::kName, GatedResLog::kName,
-                          GatedLogin::kName, support::GatedStrings::kName, support::GatedMessageBox::kName})
+    for (const char* c :
+         {GatedResService::kName, GatedPackage::kName, GatedTranslator::kName, GatedResLog::kName, GatedLogin::kName,
+          GatedRefer::kName, support::GatedStrings::kName, support::GatedMessageBox::kName})
         ASSERT_GT(counts.count(c) ? counts.at(c) : 0, 0) << c;
 
     for (const Point& p : support::FailurePoints(counts)) {
