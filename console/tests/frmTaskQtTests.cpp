@@ -3,6 +3,7 @@
 // real grid widget, with the Chinese captions of the demo root.
 
 #include "frmTaskFixture.h"
+#include "../../platform/qt/tests/QtTestHelpers.h"
 
 #include <qtui/Appearance.h>
 #include <qtui/FormWindow.h>
@@ -10,7 +11,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -43,7 +44,7 @@ TEST_F(TaskWindowQt, ClickingASubsystemNodeShowsItsSchedules) {
     qtui::FormWindow* window = qtui::FormWindow::Find(*w);
     ASSERT_NE(window, nullptr);
     auto* tree = qobject_cast<QTreeWidget*>(window->widgetFor(w->SourceTree));
-    auto* grid = qobject_cast<QTableWidget*>(window->widgetFor(w->ConfigGrid));
+    auto* grid = qobject_cast<QTableView*>(window->widgetFor(w->ConfigGrid));
     ASSERT_NE(tree, nullptr);
     ASSERT_NE(grid, nullptr);
 
@@ -65,14 +66,14 @@ TEST_F(TaskWindowQt, ClickingASubsystemNodeShowsItsSchedules) {
     EXPECT_EQ(w->SourceTree.selectedItem()->key(), "SA_alert");
     // The demo's two sales schedules, in the model and in the widget.
     ASSERT_EQ(w->ConfigGrid.rows(), 3);
-    ASSERT_EQ(grid->rowCount(), 2);
+    ASSERT_EQ(grid->model()->rowCount(), 2);
     std::map<QString, QString> states;
     for (int r = 0; r < 2; ++r) {
-        EXPECT_EQ(grid->item(r, 1)->text(), qtui::ToQString(w->ConfigGrid.textMatrix(r + 1, 1)));
-        states[grid->item(r, 1)->text()] = grid->item(r, 3)->text();
+        EXPECT_EQ(qtui::test::CellText(grid, r, 1), qtui::ToQString(w->ConfigGrid.textMatrix(r + 1, 1)));
+        states[qtui::test::CellText(grid, r, 1)] = qtui::test::CellText(grid, r, 3);
     }
     EXPECT_EQ(states, (std::map<QString, QString>{{"销售订单变更即时通知", "启动"}, {"发货延迟每日检查", "停止"}}));
-    EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), "任务名称");
+    EXPECT_EQ(qtui::test::HeaderText(grid, 1), "任务名称");
     EXPECT_TRUE(grid->isColumnHidden(6));
     // A subsystem is no source: adding stays off.
     EXPECT_FALSE(w->Tlbar.button("add").enabled());
@@ -84,7 +85,7 @@ TEST_F(TaskWindowQt, ClickingASubsystemNodeShowsItsSchedules) {
     ASSERT_NE(source, nullptr);
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(source).center());
     QApplication::processEvents();
-    EXPECT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(grid->model()->rowCount(), 1);
     EXPECT_TRUE(w->Tlbar.button("add").enabled());
 
     // F1 on the real window asks the window system for the console's help.

@@ -4,6 +4,7 @@
 // unattended with their default button; screenshots go under the build tree.
 
 #include "ViewFixture.h"
+#include "../../platform/qt/tests/QtTestHelpers.h"
 
 #include <reporting/Dialogs.h>
 
@@ -16,7 +17,7 @@
 #include <QComboBox>
 #include <QInputMethodEvent>
 #include <QLineEdit>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -38,17 +39,17 @@ protected:
         QApplication::processEvents();
         return *qtui::FormWindow::Find(*v.GetForm());
     }
-    QTableWidget& table(CPavrinthView& v) { return *qobject_cast<QTableWidget*>(window(v).widgetFor("31020")); }
+    QTableView& table(CPavrinthView& v) { return *qobject_cast<QTableView*>(window(v).widgetFor("31020")); }
     void clickTool(CPavrinthView& v, mfc::UINT id) {
         QWidget* button = window(v).toolButton(*v.m_wndToolBar.toolbar(), std::to_string(id));
         ASSERT_NE(button, nullptr);
         QTest::mouseClick(button, Qt::LeftButton);
     }
     void clickRow(CPavrinthView& v, const std::string& task, bool twice = false) {
-        QTableWidget& t = table(v);
-        for (int r = 0; r < t.rowCount(); ++r) {
-            if (t.item(r, 2) && t.item(r, 2)->text() == qtui::ToQString(task)) {
-                const QPoint at = t.visualItemRect(t.item(r, 3)).center();
+        QTableView& t = table(v);
+        for (int r = 0; r < t.model()->rowCount(); ++r) {
+            if (qtui::test::CellText(&t, r, 2) == qtui::ToQString(task)) {
+                const QPoint at = t.visualRect(t.model()->index(r, 3)).center();
                 if (twice)
                     QTest::mouseDClick(t.viewport(), Qt::LeftButton, Qt::NoModifier, at);
                 else
@@ -110,15 +111,15 @@ TEST_F(ViewQt, APersonAddsModifiesDeletesAndSetsTheCurrentTask) {
     ASSERT_EQ(found.size(), 1);
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(found[0]).center());
     QApplication::processEvents();
-    EXPECT_EQ(table(v).rowCount(), 2);
+    EXPECT_EQ(table(v).model()->rowCount(), 2);
 
     // Double-click a task: it becomes current, white on black.
     clickRow(v, "KB2024", true);
     EXPECT_EQ(CGlobalSetting::GetTaskCode(), "KB2024");
     EXPECT_EQ(frame.records.back().text, "2024年财务快报");
-    QTableWidget& t = table(v);
-    const int kb = t.item(0, 2)->text() == "KB2024" ? 0 : 1;
-    EXPECT_EQ(t.item(kb, 3)->background().color(), QColor(Qt::black));
+    QTableView& t = table(v);
+    const int kb = qtui::test::CellText(&t, 0, 2) == "KB2024" ? 0 : 1;
+    EXPECT_EQ(qtui::test::CellData(&t, kb, 3, Qt::BackgroundRole).value<QBrush>().color(), QColor(Qt::black));
 
     // Add a task through the dialog.
     fillDialogLater({{dlg::kTaskCode, "KB2025"}, {dlg::kTaskName, "2025年财务快报"}, {dlg::kDescription, "新一年的快报"},
@@ -128,7 +129,7 @@ TEST_F(ViewQt, APersonAddsModifiesDeletesAndSetsTheCurrentTask) {
     EXPECT_TRUE(dialogShot);
     EXPECT_EQ(scalar("select TaskName || StartReportDate || EndReportDate from BRT_Task where TaskCode = 'KB2025'"),
               "2025年财务快报202402202403");
-    EXPECT_EQ(table(v).rowCount(), 3);
+    EXPECT_EQ(table(v).model()->rowCount(), 3);
 
     // Modify it.
     clickRow(v, "KB2025");
@@ -140,7 +141,7 @@ TEST_F(ViewQt, APersonAddsModifiesDeletesAndSetsTheCurrentTask) {
     clickRow(v, "KB2025");
     clickTool(v, ID_DELETE);
     EXPECT_EQ(scalar("select count(*) from BRT_Task where TaskCode = 'KB2025'"), "0");
-    EXPECT_EQ(table(v).rowCount(), 2);
+    EXPECT_EQ(table(v).model()->rowCount(), 2);
     EXPECT_NE(boxes.str().find("flags 36"), std::string::npos) << boxes.str();
     EXPECT_TRUE(qtui::SaveScreenshot(*v.GetForm(), Shot("pavrinth-view.png").string()));
 }

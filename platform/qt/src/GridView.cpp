@@ -1,7 +1,9 @@
-// The suite's grid: a QTableWidget whose horizontal header is row 0 and
-// whose table rows are the data rows 1..rows-1. The model owns the current
-// cell; the widget shows it and reports the user's clicks, moves and row
-// activations.
+// The suite's grid: a QTableView over a table model that reads the
+// forms::Grid itself, so that the widget holds no copy of the cells: filling
+// or emptying the grid is one model reset, whatever its size, and only the
+// cells in sight are ever read. The horizontal header is row 0 and the table
+// rows are the data rows 1..rows-1. The model owns the current cell; the
+// widget shows it and reports the user's clicks, moves and row activations.
 #include "Views.h"
 
 #include <qtui/Appearance.h>
@@ -9,14 +11,17 @@
 #include <forms/FlexGrid.h>
 #include <forms/Grid.h>
 
+#include <QAbstractTableModel>
 #include <QBrush>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTableView>
 #include <QTableWidget>
+#include <QPointer>
 #include <QTimer>
 
-#include <vector>
+#include <algorithm>
 
 namespace qtui {
 
@@ -24,9 +29,9 @@ namespace {
 
 class GridView;
 
-class GridWidget : public QTableWidget {
+class GridWidget : public QTableView {
 public:
-    GridWidget(GridView& view, QWidget* parent) : QTableWidget(parent), view_(view) {}
+    GridWidget(GridView& view, QWidget* parent) : QTableView(parent), view_(view) {}
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -50,10 +55,100 @@ Qt::Alignment AlignmentForCode(int code) {
 
 QString ColorName(long value) { return ToQColor(value).name(); }
 
+// The grid's cells as Qt reads them, through the view's control, which is
+// null once the grid is gone. Its size is the one the view last showed
+// (`reset`): the grid changes before the view hears of it, and Qt must not
+// see a size it was not told of. A cell the grid no longer has reads as
+// empty until then.
+class GridModel : public QAbstractTableModel {
+public:
+    GridModel(forms::Control* const& control, QObject* parent) : QAbstractTableModel(parent), control_(&control) {}
+
+    // The view goes before its widget.
+    void detach() { control_ = nullptr; }
+    void reset() {
+        beginResetModel();
+        const forms::Grid* g = grid();
+        rows_ = g ? std::max(0, g->rows() - 1) : 0;
+        cols_ = g ? g->cols() : 0;
+        endResetModel();
+    }
+    bool sameShape(const forms::Grid& grid) const {
+        return rows_ == std::max(0, grid.rows() - 1) && cols_ == grid.cols();
+    }
+
+    void cellChanged(int row, int col) {
+        if (row < 1 || row > rows_ || col < 0 || col >= cols_) return;
+        const QModelIndex at = index(row - 1, col);
+        emit dataChanged(at, at);
+    }
+    void columnChanged(int col) {
+        if (col < 0 || col >= cols_ || rows_ == 0) return;
+        emit dataChanged(index(0, col), index(rows_ - 1, col), {Qt::TextAlignmentRole});
+    }
+    void headerChanged() {
+        if (cols_ > 0) emit headerDataChanged(Qt::Horizontal, 0, cols_ - 1);
+    }
+
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : rows_; }
+    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : cols_; }
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags;
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        const forms::Grid* g = grid();
+        const int row = index.row() + 1;
+        const int col = index.column();
+        if (!g || !index.isValid() || row >= g->rows() || col >= g->cols()) return {};
+        switch (role) {
+        case Qt::DisplayRole: return ToQString(g->textMatrix(row, col));
+        case Qt::TextAlignmentRole: {
+            const int code = g->colCode(col);
+            return static_cast<int>(AlignmentForCode(code ? code : forms::align::kLeftCentre));
+        }
+        case Qt::ForegroundRole:
+        case Qt::BackgroundRole: {
+            const forms::Grid::CellLook look = g->cellLook(row, col);
+            const forms::Color color = role == Qt::ForegroundRole ? look.fore : look.back;
+            return color == forms::Grid::kGridColor ? QVariant() : QVariant(QBrush(ToQColor(color)));
+        }
+        case Qt::DecorationRole: {
+            const std::string picture = g->cellLook(row, col).picture;
+            return picture.empty() ? QVariant() : QVariant(IconForKey(picture));
+        }
+        default: return {};
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        const forms::Grid* g = grid();
+        if (orientation != Qt::Horizontal || !g || section < 0 || section >= g->cols() || g->rows() < 1)
+            return QAbstractTableModel::headerData(section, orientation, role);
+        if (role == Qt::DisplayRole) return ToQString(g->textMatrix(0, section));
+        if (role == Qt::TextAlignmentRole) {
+            const int code = g->colHeaderCode(section);
+            return static_cast<int>(AlignmentForCode(code ? code : forms::align::kCentreCentre));
+        }
+        return {};
+    }
+
+private:
+    const forms::Grid* grid() const {
+        return control_ && *control_ ? static_cast<const forms::Grid*>(*control_) : nullptr;
+    }
+
+    forms::Control* const* control_;
+    int rows_ = 0;
+    int cols_ = 0;
+};
+
 class GridView : public ControlView {
 public:
     GridView(FormWindow& window, forms::Control& control) : ControlView(window, control) {
         table_ = new GridWidget(*this, window.client());
+        model_ = new GridModel(control_, table_);
+        table_->setModel(model_);
         table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
         table_->setSelectionMode(QAbstractItemView::SingleSelection);
         table_->verticalHeader()->setVisible(false);
@@ -68,11 +163,17 @@ public:
         // never replaces the end by an ellipsis.
         table_->setTextElideMode(Qt::ElideNone);
         setWidget(table_);
-        QObject::connect(table_, &QTableWidget::currentCellChanged, table_,
-                         [this](int row, int col, int, int) { userMovedCurrent(row, col); });
+        QObject::connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, table_,
+                         [this](const QModelIndex& current, const QModelIndex&) {
+                             userMovedCurrent(current.row(), current.column());
+                         });
         QObject::connect(table_->horizontalHeader(), &QHeaderView::sectionDoubleClicked, table_, [this](int) {
             if (control_) grid().userActivateRow(0);
         });
+    }
+    ~GridView() override {
+        // The widget may outlive the grid it read.
+        if (table_) model_->detach();
     }
 
     void press(QMouseEvent* event) {
@@ -110,7 +211,6 @@ protected:
 
     void refresh() override {
         if (!control_) return;
-        showColumns();
         showRows();
         showLook();
         showCurrent();
@@ -120,12 +220,11 @@ protected:
         switch (change.property) {
             case forms::Property::Items: showRows(); showCurrent(); break;
             case forms::Property::Columns:
-                // One column's setting leaves the cells as they are: a grid of
+                // One column's setting leaves the rows as they are: a grid of
                 // thousands of rows sets each column's width and visibility.
-                if (change.index2 >= 0 && table_->columnCount() == grid().cols()) {
+                if (change.index2 >= 0 && model_->sameShape(grid())) {
                     showColumn(change.index2);
                 } else {
-                    showColumns();
                     showRows();
                     showCurrent();
                 }
@@ -134,7 +233,7 @@ protected:
                 if (change.index >= 0 && change.index2 >= 0)
                     showCell(change.index, change.index2);
                 else if (change.index == 0)
-                    showHeader();
+                    model_->headerChanged();
                 else
                     showRows();
                 break;
@@ -145,15 +244,14 @@ protected:
     }
 
 private:
+    // Widths and visibility of every column; a reset of the model forgets them.
     void showColumns() {
         SyncScope s(syncing_);
         const forms::Grid& g = grid();
-        table_->setColumnCount(g.cols());
         for (int c = 0; c < g.cols(); ++c) {
             table_->setColumnWidth(c, Px(g.colWidth(c)));
             table_->setColumnHidden(c, g.colHidden(c));
         }
-        showHeader();
     }
 
     // One column's width, visibility, header and cell alignment.
@@ -163,66 +261,21 @@ private:
         if (col >= g.cols()) return;
         table_->setColumnWidth(col, Px(g.colWidth(col)));
         table_->setColumnHidden(col, g.colHidden(col));
-        showHeader();
-        const int alignment = static_cast<int>(AlignmentForCode(g.colCode(col) ? g.colCode(col) : 1));
-        for (int r = 0; r < table_->rowCount(); ++r) {
-            QTableWidgetItem* item = table_->item(r, col);
-            if (item && item->data(Qt::TextAlignmentRole).toInt() != alignment)
-                item->setTextAlignment(static_cast<Qt::Alignment>(alignment));
-        }
+        model_->headerChanged();
+        model_->columnChanged(col);
     }
 
-    void showHeader() {
-        const forms::Grid& g = grid();
-        for (int c = 0; c < g.cols(); ++c) {
-            QTableWidgetItem* h = table_->horizontalHeaderItem(c);
-            if (!h) {
-                h = new QTableWidgetItem();
-                table_->setHorizontalHeaderItem(c, h);
-            }
-            h->setText(ToQString(g.textMatrix(0, c)));
-            h->setTextAlignment(AlignmentForCode(g.colHeaderCode(c) ? g.colHeaderCode(c) : forms::align::kCentreCentre));
-        }
-    }
-
-    // All data rows anew: new items, each with its text and alignment before
-    // it goes in, so that the table takes each cell once.
+    // The whole grid anew: the model takes the grid's size, the widget reads
+    // what it shows.
     void showRows() {
         SyncScope s(syncing_);
-        const forms::Grid& g = grid();
-        table_->setUpdatesEnabled(false);
-        table_->setRowCount(0);
-        table_->setRowCount(std::max(0, g.rows() - 1));
-        std::vector<Qt::Alignment> alignments;
-        for (int c = 0; c < g.cols(); ++c) alignments.push_back(AlignmentForCode(g.colCode(c) ? g.colCode(c) : 1));
-        for (int r = 1; r < g.rows(); ++r) {
-            for (int c = 0; c < g.cols(); ++c) {
-                auto* item = new QTableWidgetItem(ToQString(g.textMatrix(r, c)));
-                item->setTextAlignment(alignments[static_cast<size_t>(c)]);
-                table_->setItem(r - 1, c, item);
-            }
-        }
-        table_->setUpdatesEnabled(true);
-        showHeader();
+        model_->reset();
+        showColumns();
     }
 
     void showCell(int row, int col) {
-        const forms::Grid& g = grid();
-        if (row >= g.rows() || col >= g.cols()) return;
-        if (row == 0) return showHeader();
-        QTableWidgetItem* item = table_->item(row - 1, col);
-        if (!item) {
-            item = new QTableWidgetItem();
-            table_->setItem(row - 1, col, item);
-        }
-        item->setText(ToQString(g.textMatrix(row, col)));
-        item->setTextAlignment(AlignmentForCode(g.colCode(col) ? g.colCode(col) : forms::align::kLeftCentre));
-        const forms::Grid::CellLook look = g.cellLook(row, col);
-        item->setData(Qt::ForegroundRole,
-                      look.fore == forms::Grid::kGridColor ? QVariant() : QVariant(QBrush(ToQColor(look.fore))));
-        item->setData(Qt::BackgroundRole,
-                      look.back == forms::Grid::kGridColor ? QVariant() : QVariant(QBrush(ToQColor(look.back))));
-        item->setIcon(look.picture.empty() ? QIcon() : IconForKey(look.picture));
+        if (row == 0) return model_->headerChanged();
+        model_->cellChanged(row, col);
     }
 
     // The eleven look settings. A setting still 0 (as a new grid has them)
@@ -265,10 +318,12 @@ private:
     void showCurrent() {
         SyncScope s(syncing_);
         const forms::Grid& g = grid();
-        if (g.row() >= 1 && g.row() - 1 < table_->rowCount()) {
-            table_->setCurrentCell(g.row() - 1, std::min(g.col(), std::max(0, table_->columnCount() - 1)));
+        const int rows = model_->rowCount({});
+        const int cols = model_->columnCount({});
+        if (g.row() >= 1 && g.row() - 1 < rows) {
+            table_->setCurrentIndex(model_->index(g.row() - 1, std::min(g.col(), std::max(0, cols - 1))));
         } else {
-            table_->setCurrentCell(-1, -1);
+            table_->setCurrentIndex({});
             table_->clearSelection();
         }
     }
@@ -286,14 +341,15 @@ private:
         resyncLater();
     }
 
-    GridWidget* table_;
+    QPointer<GridWidget> table_;
+    GridModel* model_;
     bool syncing_ = false;
 };
 
 void GridWidget::mousePressEvent(QMouseEvent* event) { view_.press(event); }
 void GridWidget::mouseDoubleClickEvent(QMouseEvent* event) { view_.doubleClick(event); }
 void GridWidget::keyPressEvent(QKeyEvent* event) {
-    if (!view_.key(event)) QTableWidget::keyPressEvent(event);
+    if (!view_.key(event)) QTableView::keyPressEvent(event);
 }
 
 

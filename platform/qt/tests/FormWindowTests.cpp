@@ -18,7 +18,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QMenuBar>
-#include <QTableWidget>
+#include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -61,7 +61,7 @@ protected:
         return dynamic_cast<W*>(window_->widgetFor(name));
     }
     QTreeWidget* tree() const { return widget<QTreeWidget>("SourceTree"); }
-    QTableWidget* grid() const { return widget<QTableWidget>("ConfigGrid"); }
+    QTableView* grid() const { return widget<QTableView>("ConfigGrid"); }
 
     QTreeWidgetItem* treeItem(const char* text) const { return qtui::test::ItemByText(tree(), QString::fromUtf8(text)); }
     QPoint centreOf(QTreeWidgetItem* item) const { return tree()->visualItemRect(item).center(); }
@@ -347,7 +347,7 @@ TEST_F(FormWindowTest, LongNodeTextsShowInFullAndTheTreeScrollsSideways) {
 TEST_F(FormWindowTest, GridClicksMoveTheCurrentRowAndActivateRows) {
     QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cellCentre(1, 1));
     EXPECT_THAT(form_.log, ElementsAre("ConfigGrid.RowColChange 2 1"));
-    EXPECT_EQ(grid()->currentRow(), 1);
+    EXPECT_EQ(grid()->currentIndex().row(), 1);
 
     form_.log.clear();
     qtui::test::DoubleClick(grid()->viewport(), cellCentre(2, 3));
@@ -369,34 +369,54 @@ TEST_F(FormWindowTest, GridClicksMoveTheCurrentRowAndActivateRows) {
 }
 
 TEST_F(FormWindowTest, GridShowsTheModel) {
-    EXPECT_EQ(grid()->columnCount(), 7);
-    EXPECT_EQ(grid()->rowCount(), 3);
-    EXPECT_EQ(grid()->horizontalHeaderItem(1)->text(), QStringLiteral("任务名称"));
+    EXPECT_EQ(grid()->model()->columnCount(), 7);
+    EXPECT_EQ(grid()->model()->rowCount(), 3);
+    EXPECT_EQ(qtui::test::HeaderText(grid(), 1), QStringLiteral("任务名称"));
     EXPECT_EQ(grid()->columnWidth(5), Px(4000));
     EXPECT_TRUE(grid()->isColumnHidden(6));
-    EXPECT_EQ(grid()->item(1, 3)->text(), QStringLiteral("停止"));
+    EXPECT_EQ(qtui::test::CellText(grid(), 1, 3), QStringLiteral("停止"));
     EXPECT_EQ(grid()->selectionBehavior(), QAbstractItemView::SelectRows);
 
     form_.ConfigGrid.setTextMatrix(2, 5, "说明");
-    EXPECT_EQ(grid()->item(1, 5)->text(), QStringLiteral("说明"));
+    EXPECT_EQ(qtui::test::CellText(grid(), 1, 5), QStringLiteral("说明"));
     form_.ConfigGrid.setColHidden(6, false);
     form_.ConfigGrid.setColWidth(6, 1500);
     EXPECT_FALSE(grid()->isColumnHidden(6));
     EXPECT_EQ(grid()->columnWidth(6), 100);
     form_.ConfigGrid.setRow(3);
-    EXPECT_EQ(grid()->currentRow(), 2);
+    EXPECT_EQ(grid()->currentIndex().row(), 2);
     // Shrinking keeps the current row where it exists, else the last row.
     form_.ConfigGrid.setRows(3);
-    EXPECT_EQ(grid()->rowCount(), 2);
-    EXPECT_EQ(grid()->currentRow(), 1);
+    EXPECT_EQ(grid()->model()->rowCount(), 2);
+    EXPECT_EQ(grid()->currentIndex().row(), 1);
     form_.ConfigGrid.setRows(1);
-    EXPECT_EQ(grid()->rowCount(), 0);
-    EXPECT_EQ(grid()->currentRow(), -1);
+    EXPECT_EQ(grid()->model()->rowCount(), 0);
+    EXPECT_EQ(grid()->currentIndex().row(), -1);
+}
+
+TEST_F(FormWindowTest, AGridRefilledInOneBatchShowsTheNewRowsAndLooksOnceItEnds) {
+    {
+        forms::Batch batch(form_.ConfigGrid);
+        form_.ConfigGrid.setRows(2);
+        // Until the batch ends the widget keeps the rows it was told of; a
+        // row the grid no longer has reads as empty.
+        EXPECT_EQ(grid()->model()->rowCount(), 3);
+        EXPECT_EQ(qtui::test::CellText(grid(), 2, 1), QString());
+        form_.ConfigGrid.setRows(6);
+        form_.ConfigGrid.setTextMatrix(5, 1, "新任务");
+        form_.ConfigGrid.setCellLook(5, 1, {0x0000ff, 0x00ff00, ""});
+    }
+    EXPECT_EQ(grid()->model()->rowCount(), 5);
+    EXPECT_EQ(qtui::test::CellText(grid(), 4, 1), QStringLiteral("新任务"));
+    EXPECT_EQ(qtui::test::CellData(grid(), 4, 1, Qt::ForegroundRole).value<QBrush>().color(), qtui::ToQColor(0x0000ff));
+    EXPECT_EQ(qtui::test::CellData(grid(), 4, 1, Qt::BackgroundRole).value<QBrush>().color(), qtui::ToQColor(0x00ff00));
+    EXPECT_EQ(grid()->columnWidth(5), Px(4000)) << "the columns keep their widths";
+    EXPECT_TRUE(grid()->isColumnHidden(6));
 }
 
 TEST_F(FormWindowTest, AColumnSettingKeepsTheCellsAndTheirLooks) {
     form_.ConfigGrid.setCellLook(1, 1, {0x0000ff, forms::Grid::kGridColor, ""});
-    const QBrush red = grid()->item(0, 1)->foreground();
+    const QBrush red = qtui::test::CellData(grid(), 0, 1, Qt::ForegroundRole).value<QBrush>();
     ASSERT_EQ(red.color(), qtui::ToQColor(0x0000ff));
 
     form_.ConfigGrid.setColWidth(2, 2000);
@@ -404,15 +424,18 @@ TEST_F(FormWindowTest, AColumnSettingKeepsTheCellsAndTheirLooks) {
     form_.ConfigGrid.setColCode(1, forms::align::kRightCentre);
     EXPECT_EQ(grid()->columnWidth(2), Px(2000));
     EXPECT_TRUE(grid()->isColumnHidden(4));
-    EXPECT_EQ(grid()->item(0, 1)->foreground().color(), red.color()) << "the cell's own look stays";
-    for (int r = 0; r < grid()->rowCount(); ++r)
-        EXPECT_EQ(grid()->item(r, 1)->textAlignment(), static_cast<int>(Qt::AlignRight | Qt::AlignVCenter)) << r;
-    EXPECT_EQ(grid()->item(1, 3)->text(), QStringLiteral("停止"));
+    EXPECT_EQ(qtui::test::CellData(grid(), 0, 1, Qt::ForegroundRole).value<QBrush>().color(), red.color())
+        << "the cell's own look stays";
+    for (int r = 0; r < grid()->model()->rowCount(); ++r)
+        EXPECT_EQ(qtui::test::CellData(grid(), r, 1, Qt::TextAlignmentRole).toInt(),
+                  static_cast<int>(Qt::AlignRight | Qt::AlignVCenter))
+            << r;
+    EXPECT_EQ(qtui::test::CellText(grid(), 1, 3), QStringLiteral("停止"));
 
     // A change of the number of columns shows every cell anew.
     form_.ConfigGrid.setCols(8);
-    EXPECT_EQ(grid()->columnCount(), 8);
-    EXPECT_EQ(grid()->item(1, 3)->text(), QStringLiteral("停止"));
+    EXPECT_EQ(grid()->model()->columnCount(), 8);
+    EXPECT_EQ(qtui::test::CellText(grid(), 1, 3), QStringLiteral("停止"));
 }
 
 TEST_F(FormWindowTest, SplitterDragMovesTheBarAndRelaysOut) {

@@ -2,6 +2,7 @@
 // Real widget input for the tests, and waiting for Qt's own windows.
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMenu>
@@ -52,6 +53,16 @@ inline QAction* ActionByText(QMenu* menu, const QString& text) {
         if (a->text() == text) return a;
     }
     return nullptr;
+}
+
+// What a shown table says in one of its cells (rows as the widget counts
+// them, from 0), and its header.
+inline QVariant CellData(const QAbstractItemView* view, int row, int col, int role = Qt::DisplayRole) {
+    return view->model()->index(row, col).data(role);
+}
+inline QString CellText(const QAbstractItemView* view, int row, int col) { return CellData(view, row, col).toString(); }
+inline QString HeaderText(const QAbstractItemView* view, int col) {
+    return view->model()->headerData(col, Qt::Horizontal).toString();
 }
 
 inline void ClickAction(QMenu* menu, QAction* action) {
