@@ -173,6 +173,8 @@ void CSpreadSheet::showCell(long row, long col) {
 
 void CSpreadSheet::showAll() {
     if (!grid_ || !redraw_) return;
+    // The grid's view then shows the sheet once, not cell by cell.
+    forms::Batch batch(*grid_);
     grid_->setCols(maxCols_ + 1);
     grid_->setRows(maxRows_ + 1);
     for (long c = 0; c <= maxCols_; ++c) {

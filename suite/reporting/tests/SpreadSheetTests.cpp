@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace reporting;
 
 namespace {
@@ -62,7 +64,16 @@ TEST(SpreadSheetTest, TheGridShowsNothingWhileRedrawIsOffThenAllAtOnce) {
     s.SetColHidden(3, true);
     EXPECT_EQ(f.Grid1.rows(), 2);
     EXPECT_FALSE(f.Grid1.colHidden(3));
+    struct Heard : forms::Listener {
+        std::vector<forms::Change> changes;
+        void changed(forms::Element&, const forms::Change& c) override { changes.push_back(c); }
+    } heard;
+    f.Grid1.addListener(&heard);
     s.SetRedraw(true);
+    // The grid's view hears of the sheet once, as a whole, not cell by cell.
+    ASSERT_FALSE(heard.changes.empty());
+    for (const forms::Change& c : heard.changes)
+        EXPECT_TRUE(c.index == -1 && c.index2 == -1) << static_cast<int>(c.property);
     EXPECT_EQ(f.Grid1.rows(), 3);
     EXPECT_EQ(f.Grid1.textMatrix(2, 1), "新");
     EXPECT_EQ(f.Grid1.cellLook(2, 2).back, 0);
