@@ -75,6 +75,21 @@ TEST_F(ViewTest, SetCurrentTaskMakesTheRowCurrentTellsTheShellAndSavesIt) {
     EXPECT_EQ(CGlobalSetting::GetReportDate(), 202402);
 }
 
+TEST_F(ViewTest, AfterSetCurrentTaskThePeriodDataIsThatOfTheNewReportSystem) {
+    CPavrinthView& v = open();
+    // From no system to CW01, then over to TJ02 and back.
+    for (const std::string system : {"CW01", "TJ02", "CW01"}) {
+        selectSystem(v, system);
+        grid(v).userSelect(rowOf(v, system, "KB2024"), 2);
+        v.SendCommand(ID_SET_CURRENT);
+        ASSERT_EQ(CGlobalSetting::GetReportSystemCode(), system);
+        std::map<long, std::string> expected;
+        for (auto& [date, name] : reporting::CTaskDataAccess().GetReportDates(system)) expected[date] = name;
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(reporting::CSingletonAllPeriodData::CurrentPeriods(), expected) << system;
+    }
+}
+
 TEST_F(ViewTest, SetCurrentTaskWithoutARowOrWithoutDates) {
     CPavrinthView& v = open();
     frame.records.clear();

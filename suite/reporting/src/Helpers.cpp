@@ -11,21 +11,34 @@ std::vector<std::string>& ShellTrace() {
 }
 
 namespace {
-std::map<long, std::string>& Periods() {
-    static std::map<long, std::string> periods;
-    return periods;
+struct PeriodData {
+    std::map<long, std::string> periods;
+    bool stale = true;
+};
+PeriodData& Periods() {
+    static PeriodData data;
+    return data;
 }
 }  // namespace
 
+// The plug-in refreshes before it sets the new report system (the shell's
+// order): the refresh drops what is held, and the periods are read for the
+// report system current when they are next asked for.
 void CSingletonAllPeriodData::RefreshCurrentPeriodData() {
     ShellTrace().push_back("RefreshCurrentPeriodData");
-    Periods().clear();
-    if (!CGlobalSetting::GetDBConnection().isOpen()) return;
-    for (auto& [date, name] : CTaskDataAccess().GetReportDates(CGlobalSetting::GetReportSystemCode()))
-        Periods()[date] = std::move(name);
+    Periods().periods.clear();
+    Periods().stale = true;
 }
 
-const std::map<long, std::string>& CSingletonAllPeriodData::CurrentPeriods() { return Periods(); }
+const std::map<long, std::string>& CSingletonAllPeriodData::CurrentPeriods() {
+    PeriodData& data = Periods();
+    if (data.stale && CGlobalSetting::GetDBConnection().isOpen()) {
+        for (auto& [date, name] : CTaskDataAccess().GetReportDates(CGlobalSetting::GetReportSystemCode()))
+            data.periods[date] = std::move(name);
+        data.stale = false;
+    }
+    return data.periods;
+}
 
 void CSchemeInfoHelper::RefreshSchemeMenu(mfc::CWnd* mainWnd) {
     ShellTrace().push_back(mainWnd ? "RefreshSchemeMenu" : "RefreshSchemeMenu(no main window)");

@@ -3,7 +3,8 @@
 // current task changed: Ulvastre's period data, Vadrisk's scheme menu and
 // group data pick-up, Syrrath's report input. Each stand-in does the part of
 // the work this shell has (the period data reloads the current report
-// system's periods) and notes the call in the shell's trace.
+// system's periods, read when next asked for) and notes the call in the
+// shell's trace.
 
 #include <mfc/Mfc.h>
 #include <nq_suite_reporting_export.h>
@@ -20,7 +21,8 @@ NQ_SUITE_REPORTING_EXPORT std::vector<std::string>& ShellTrace();
 class NQ_SUITE_REPORTING_EXPORT CSingletonAllPeriodData {
 public:
     static void RefreshCurrentPeriodData();
-    // The current report system's periods: date -> name.
+    // The current report system's periods: date -> name; read again after a
+    // refresh, for the report system current then.
     static const std::map<long, std::string>& CurrentPeriods();
 };
 
