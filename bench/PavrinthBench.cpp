@@ -3,9 +3,9 @@
 // on a report system, each timed against its floor in the same run.
 //
 // The floor is the least any view could do with the same data: the same
-// rows read through SQLite's C API and a bare Qt tree and table of that
-// size shown. View and floor alternate within each iteration; the ratio is
-// what to read.
+// rows read through SQLite's C API into a bare table model (a list of rows
+// of texts) behind a Qt table view, and a bare Qt tree, shown. View and
+// floor alternate within each iteration; the ratio is what to read.
 
 #include "Measure.h"
 #include "PavrinthView.h"
@@ -17,9 +17,10 @@
 #include <forms/Forms.h>
 #include <qtui/Application.h>
 
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QHBoxLayout>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTreeWidget>
 
 #include <benchmark/benchmark.h>
@@ -34,6 +35,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -112,22 +114,45 @@ struct View {
     }
 };
 
+// The floor's rows: texts only, each cell read once.
+class Rows : public QAbstractTableModel {
+public:
+    static constexpr int kCols = 7;
+    std::vector<std::array<QString, kCols>> rows;
+    void begin() { beginResetModel(); }
+    void end() { endResetModel(); }
+    int rowCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : static_cast<int>(rows.size());
+    }
+    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : kCols; }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole || !index.isValid()) return {};
+        return rows[static_cast<size_t>(index.row())][static_cast<size_t>(index.column())];
+    }
+};
+
 // The floor: the tree's systems and the grid's rows, read and shown bare.
 struct Floor {
     QWidget window;
     QTreeWidget* tree = new QTreeWidget;
-    QTableWidget* table = new QTableWidget;
+    QTableView* table = new QTableView;
+    Rows rows;
     sqlite3* db = nullptr;
     explicit Floor(const fs::path& folder) {
         sqlite3_open((folder / "zrreport.db").c_str(), &db);
+        table->setModel(&rows);
         auto* layout = new QHBoxLayout(&window);
         layout->addWidget(tree);
         layout->addWidget(table);
         window.resize(1000, 700);
         window.show();
     }
-    ~Floor() { sqlite3_close(db); }
-    void fill(const char* system) {
+    ~Floor() {
+        table->setModel(nullptr);
+        sqlite3_close(db);
+    }
+    // The tree at the start; a click on a system leaves it as it is.
+    void fillTree() {
         tree->clear();
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, "select ReportSystemCode || '|' || ReportSystemName from BSC_ReportSystem order by iOrder", -1, &st, nullptr);
@@ -135,25 +160,32 @@ struct Floor {
         while (sqlite3_step(st) == SQLITE_ROW)
             new QTreeWidgetItem(root, QStringList(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))));
         sqlite3_finalize(st);
-        sqlite3_prepare_v2(db,
-                           "select t.ReportSystemCode, TaskCode, TaskName, TaskDescription, d1.ReportDateName, "
-                           "d2.ReportDateName, CompanyTypeName from BRT_Task t left join BSC_CompanyType c using (CompanyTypeCode) "
-                           "left join BSC_ReportDate d1 on d1.ReportSystemCode = t.ReportSystemCode and d1.ReportDate = StartReportDate "
-                           "left join BSC_ReportDate d2 on d2.ReportSystemCode = t.ReportSystemCode and d2.ReportDate = EndReportDate "
-                           "where ?1 = '' or t.ReportSystemCode = ?1",
-                           -1, &st, nullptr);
-        sqlite3_bind_text(st, 1, system, -1, SQLITE_STATIC);
-        table->setRowCount(0);
-        table->setColumnCount(7);
-        int row = 0;
+    }
+    void fill(const char* system) {
+        sqlite3_stmt* st = nullptr;
+        // A system's rows through the key's index, as the view reads them.
+        const std::string sql =
+            std::string(
+                "select t.ReportSystemCode, TaskCode, TaskName, TaskDescription, d1.ReportDateName, "
+                "d2.ReportDateName, CompanyTypeName from BRT_Task t left join BSC_CompanyType c using "
+                "(CompanyTypeCode) "
+                "left join BSC_ReportDate d1 on d1.ReportSystemCode = t.ReportSystemCode and d1.ReportDate = "
+                "StartReportDate "
+                "left join BSC_ReportDate d2 on d2.ReportSystemCode = t.ReportSystemCode and d2.ReportDate = "
+                "EndReportDate") +
+            (*system ? " where t.ReportSystemCode = ?1" : "");
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+        if (*system) sqlite3_bind_text(st, 1, system, -1, SQLITE_STATIC);
+        rows.begin();
+        rows.rows.clear();
         while (sqlite3_step(st) == SQLITE_ROW) {
-            table->insertRow(row);
-            for (int c = 0; c < 7; ++c) {
+            auto& row = rows.rows.emplace_back();
+            for (int c = 0; c < Rows::kCols; ++c) {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-                table->setItem(row, c, new QTableWidgetItem(QString::fromUtf8(text ? text : "")));
+                row[static_cast<size_t>(c)] = QString::fromUtf8(text ? text : "");
             }
-            ++row;
         }
+        rows.end();
         sqlite3_finalize(st);
         Settle();
     }
@@ -184,6 +216,7 @@ void ViewStart(benchmark::State& state, int tasks) {
         },
         [&] {
             const auto t = Clock::now();
+            floor.fillTree();
             floor.fill("");
             return Seconds(t);
         });
@@ -193,6 +226,7 @@ void SystemClick(benchmark::State& state, int tasks) {
     const fs::path folder = Prepare(tasks);
     Open(folder);
     Floor floor(folder);
+    floor.fillTree();
     View v;
     forms::TreeView& tree = *v.view->m_treeReportSystem.tree();
     forms::Node* root = tree.roots().front();
