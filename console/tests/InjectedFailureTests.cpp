@@ -18,7 +18,6 @@
 
 #include <ado/Connection.h>
 #include <nqsys/Sys.h>
-#include <registry/Registry.h>
 
 #include <algorithm>
 #include <map>
@@ -138,9 +137,9 @@ private:
 // The database and the registry fail through their own test hooks: every
 // driver call but the lost reply counts as one component, the replies lost
 // after commits as another.
-constexpr const char* kDatabase = "Database";
-constexpr const char* kLostReply = "LostReply";
-constexpr const char* kRegistry = "Registry";
+constexpr const char* kDatabase = support::StoreFaults::kDatabase;
+constexpr const char* kLostReply = support::StoreFaults::kLostReply;
+constexpr const char* kRegistry = support::StoreFaults::kRegistry;
 
 // The schedule editor is the user: it fills what the script says, and counts
 // as a component that can fail.
@@ -184,29 +183,10 @@ protected:
                 [this] { return std::make_shared<GatedStrings>(faults, strings->texts); });
         Serving(suite::kMessageBoxServiceProgId, [this] { return std::make_shared<GatedMessageBox>(faults, *msgBox); });
         Serving(suite::kFormTranslatorProgId, [this] { return std::make_shared<GatedTranslator>(faults); });
-        ado::InjectDriverFailure([this](ado::DriverCall call) {
-            if (call == ado::DriverCall::Committed) return faults.hit(kLostReply);
-            if (faults.paused) return;
-            if (call == ado::DriverCall::Open) ++connections;
-            places.push_back({acting, connections});
-            faults.hit(kDatabase);
-        });
-        // A registry that fails refuses the call, as one that cannot be read.
-        registry::InjectFailure([this](std::string_view call) {
-            try {
-                faults.hit(kRegistry);
-            } catch (const com::Error&) {
-                refusedCall = call;
-                return registry::ERROR_ACCESS_DENIED;
-            }
-            return registry::ERROR_SUCCESS;
-        });
         title = strings->texts.at(defs::kTitleKey);
         saved = strings->texts.at("String.XQ.RX.Task.0083");
     }
     ~InjectedFailures() override {
-        ado::InjectDriverFailure({});
-        registry::InjectFailure({});
         sys::InjectWriteFailure(std::nullopt);
         defs::gConfigDirty = false;
         if (window && window->isLoaded()) window->Unload();
@@ -255,8 +235,7 @@ protected:
         const std::optional<Stored> pending =
             saves && defs::gConfigDoc ? std::optional<Stored>(SchedulesOf(*defs::gConfigDoc)) : std::nullopt;
         const bool firedBefore = faults.fired;
-        acting = what;
-        connections = 0;
+        store.acting(what);
         support::HostSurvives(point + ": " + what, action);
         // No schedule leaves the console's document unless the user deleted it.
         if (defs::gConfigDoc) {
@@ -382,8 +361,7 @@ protected:
         defs::gLogin = login;
         deleted.clear();
         lostReply.reset();
-        refusedCall.clear();
-        places.clear();
+        store.clear();
         faults = Faults();
         faults.armed = p.component;
         faults.at = p.at;
@@ -408,13 +386,8 @@ protected:
     Stored initial;
     Stored lastSaved;
     std::optional<Stored> lostReply;  // what a commit stored whose reply was lost
-    std::string refusedCall;          // the registry call the hook refused
-    // Where each database call of a session was made: the user's action and
-    // the connection's number within it.
-    using Place = std::pair<std::string, int>;
-    std::vector<Place> places;
-    std::string acting;
-    int connections = 0;
+    support::StoreFaults store{faults};
+    using Place = support::StoreFaults::Place;
     std::set<std::string> deleted;
 };
 
@@ -442,7 +415,7 @@ TEST_F(InjectedFailures, EveryFailurePointKeepsTheHostTheMessagesAndTheLastSave)
     const support::RootSnapshot laidOut(root.path());
     Run({"", 0, std::nullopt});
     const std::map<std::string, int> counts = sessionCalls;
-    const std::vector<Place> cleanPlaces = places;
+    const std::vector<Place> cleanPlaces = store.places;
     Stored expected = initial;
     expected.erase("应收款每日到期提醒");
     expected["应收款月末对账"] = expected["应收款月末对账"].substr(0, expected["应收款月末对账"].find('|')) + "|改过";
@@ -477,10 +450,10 @@ TEST_F(InjectedFailures, EveryFailurePointKeepsTheHostTheMessagesAndTheLastSave)
         static const std::set<Place> kQuietDatabase = {{"open", 5}, {"run", 2}};
         const bool quiet =
             p.component == GatedSysStart::kName || p.component == GatedTranslator::kName ||
-            (p.component == kRegistry && refusedCall.rfind("Reg", 0) == 0) ||
+            (p.component == kRegistry && store.refusedCall.rfind("Reg", 0) == 0) ||
             (p.component == kDatabase && kQuietDatabase.count(cleanPlaces[static_cast<std::size_t>(p.at - 1)]));
         if (p.component != GatedStrings::kName && p.component != GatedMessageBox::kName) {
-            EXPECT_EQ(warned, !quiet) << point << (p.component == kRegistry ? " " + refusedCall : "");
+            EXPECT_EQ(warned, !quiet) << point << (p.component == kRegistry ? " " + store.refusedCall : "");
         }
         if (!p.stage) {
             EXPECT_TRUE(faults.fired) << point << " was never reached";

@@ -6,8 +6,10 @@
 #include <support/SuiteFakes.h>
 #include <support/TempRoot.h>
 
+#include <ado/Connection.h>
 #include <com/Error.h>
 #include <nqsys/Sys.h>
+#include <registry/Registry.h>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace support {
@@ -42,6 +46,62 @@ struct Faults {
         fired = true;
         throw com::Error(com::Error::kDatabase, "injected failure: " + component + " call " + std::to_string(n));
     }
+};
+
+// The database and the registry failing through their own test hooks while
+// the object lives: every driver call but the reply lost after a commit
+// counts as one component, those replies as another; a registry call that
+// fails is refused, as by a registry that cannot be read.
+class StoreFaults {
+public:
+    static constexpr const char* kDatabase = "Database";
+    static constexpr const char* kLostReply = "LostReply";
+    static constexpr const char* kRegistry = "Registry";
+    // Where a database call was made: the user's action and the
+    // connection's number within it.
+    using Place = std::pair<std::string, int>;
+
+    explicit StoreFaults(Faults& faults) {
+        ado::InjectDriverFailure([this, &faults](ado::DriverCall call) {
+            if (call == ado::DriverCall::Committed) return faults.hit(kLostReply);
+            if (faults.paused) return;
+            if (call == ado::DriverCall::Open) ++connections_;
+            places.push_back({acting_, connections_});
+            faults.hit(kDatabase);
+        });
+        registry::InjectFailure([this, &faults](std::string_view call) {
+            try {
+                faults.hit(kRegistry);
+            } catch (const com::Error&) {
+                refusedCall = call;
+                return registry::ERROR_ACCESS_DENIED;
+            }
+            return registry::ERROR_SUCCESS;
+        });
+    }
+    ~StoreFaults() {
+        ado::InjectDriverFailure({});
+        registry::InjectFailure({});
+    }
+    StoreFaults(const StoreFaults&) = delete;
+    StoreFaults& operator=(const StoreFaults&) = delete;
+
+    // The user's next action: the calls that follow are made there.
+    void acting(const std::string& what) {
+        acting_ = what;
+        connections_ = 0;
+    }
+    void clear() {
+        places.clear();
+        refusedCall.clear();
+    }
+
+    std::vector<Place> places;  // of every database call, in order
+    std::string refusedCall;    // the registry call refused
+
+private:
+    std::string acting_;
+    int connections_ = 0;
 };
 
 // Where a session fails: a component's Nth call, or a stage of the atomic
