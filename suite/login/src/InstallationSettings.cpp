@@ -8,6 +8,7 @@
 #include <nqsys/Sys.h>
 #include <registry/Registry.h>
 
+#include <optional>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -16,8 +17,18 @@ namespace suite {
 namespace fs = std::filesystem;
 
 fs::path InstallationSettings::InstallFolder() {
-    const auto folder = registry::ReadString(registry::Root::LocalMachine,
-                                             "SOFTWARE\\Vestrel\\NQ\\V8.610\\Install\\CurrentInstPath", "");
+    constexpr const char* kKey = "SOFTWARE\\Vestrel\\NQ\\V8.610\\Install\\CurrentInstPath";
+    std::optional<std::string> folder;
+    try {
+        folder = registry::ReadString(registry::Root::LocalMachine, kKey, "");
+    } catch (const com::Error& e) {
+        // Said in the user's words like the file's own failures; the
+        // platform's reason follows.
+        throw com::Error(
+            e.number(),
+            std::string("无法从注册表读取安装文件夹（HKEY_LOCAL_MACHINE\\") + kKey + "）：" + e.description(),
+            "InstallationSettings");
+    }
     if (folder && !com::TrimBlanks(*folder).empty()) return sys::ToLinuxPath(*folder);
     return sys::MachineRoot() / "install";
 }

@@ -19,6 +19,7 @@ class NQ_SUITE_LOGIN_EXPORT InstallationSettings {
 public:
     // The installation folder the registry names (HKLM "SOFTWARE\Vestrel\NQ\V8.610\Install\CurrentInstPath"),
     // else the machine root's install/.
+    // A registry that refuses the read fails in the user's words.
     static std::filesystem::path InstallFolder();
     static std::filesystem::path FileIn(const std::filesystem::path& installFolder);
     // Reads the file of `installFolder` (default: InstallFolder()).
