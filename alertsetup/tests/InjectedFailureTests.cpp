@@ -1,10 +1,11 @@
 // Outside failures while a person works in the early set-up: each component
-// it calls is made to fail at its Nth call in turn, and each failure point of
-// the schedule file's atomic write, while a scripted user opens the list as
-// the host does, adds, edits, saves and closes with a change. Show always
-// returns, every message is the set-up's (no title, a failure plain), no
-// schedule leaves the document, and a restarted set-up reads the schedules
-// of the last save that reported success.
+// it calls (the database and the registry among them) is made to fail at its
+// Nth call in turn, and each failure point of the schedule file's atomic
+// write, while a scripted user opens the list as the host does, adds, edits
+// (picking a role), saves and closes with a change. Show always returns,
+// every message is the set-up's (no title, a failure plain, in the user's
+// words), no schedule leaves the document, and the file and a restarted
+// set-up hold the schedules of the last save that reported success.
 
 #include "SetupFixture.h"
 #include "clsAlert.h"
@@ -139,6 +140,9 @@ public:
     static constexpr const char* kName = "ReferClient";
 };
 
+constexpr const char* kDatabase = support::StoreFaults::kDatabase;
+constexpr const char* kRegistry = support::StoreFaults::kRegistry;
+
 // name -> state|description|account|year|roles of every schedule a document
 // holds, the roles those of its operator recipients.
 using Stored = std::map<std::string, std::string>;
@@ -203,7 +207,7 @@ protected:
 
     // What a restarted set-up reads from the schedule file, nothing failing.
     Stored Restart() {
-        faults.armed.clear();
+        const Faults::Pause pause(faults);
         sys::InjectWriteFailure(std::nullopt);
         defs::ResetGlobals();
         defs::InitEnvironment();
@@ -231,6 +235,13 @@ protected:
             from = p + 2;
         }
     }
+    // Holds a CJK ideograph (UTF-8 lead bytes E4 to E9).
+    static bool InChinese(const std::string& prompt) {
+        return std::any_of(prompt.begin(), prompt.end(), [](char c) {
+            const auto u = static_cast<unsigned char>(c);
+            return u >= 0xE4 && u <= 0xE9;
+        });
+    }
     bool Says(const std::string& prompt, const char* key) const {
         return Fits(prompt, strings->texts.at(std::string("String.XQ.RX.Task.") + key));
     }
@@ -243,6 +254,7 @@ protected:
         const std::size_t boxes = msgBox->boxes.size();
         const std::optional<Stored> pending =
             saved && defs::gConfigDoc ? std::optional<Stored>(SchedulesOf(*defs::gConfigDoc)) : std::nullopt;
+        store.acting(what);
         support::HostSurvives(point + ": " + what, action);
         // No schedule leaves the document: the script deletes none.
         if (defs::gConfigDoc) {
@@ -255,13 +267,13 @@ protected:
         for (std::size_t i = boxes; i < msgBox->boxes.size(); ++i) {
             const support::Box& b = msgBox->boxes[i];
             // The set-up's messages have no title; a failure is a plain box
-            // with its description, never a text the set-up does not own.
+            // with its description. Only the failure made here speaks
+            // English: every other message is in the user's language.
             EXPECT_EQ(b.title, "") << point << ": " << what << ": " << b.prompt;
             EXPECT_FALSE(b.prompt.empty()) << point << ": " << what;
             const bool failure = b.prompt.find(injected) != std::string::npos || Says(b.prompt, "0130");
-            const bool own = std::any_of(strings->texts.begin(), strings->texts.end(),
-                                         [&](const auto& t) { return Fits(b.prompt, t.second); });
-            EXPECT_TRUE(failure || own) << point << ": " << what << ": a message not the set-up's: " << b.prompt;
+            EXPECT_TRUE(failure || InChinese(b.prompt))
+                << point << ": " << what << ": not the user's words: " << b.prompt;
             if (failure) {
                 EXPECT_EQ(b.buttons, forms::mb::kOk) << point << ": " << what << ": " << b.prompt;
                 failed = true;
@@ -353,6 +365,7 @@ protected:
         point = p.label();
         defs::ResetGlobals();  // a fresh host process
         faults = Faults();
+        store.clear();
         faults.armed = p.component;
         faults.at = p.at;
         lastSaved = initial;
@@ -381,6 +394,9 @@ protected:
     std::string point;
     Stored initial;
     Stored lastSaved;
+    // The database and the registry fail through their own hooks.
+    support::StoreFaults store{faults};
+    using Place = support::StoreFaults::Place;
 };
 
 TEST_F(SetupInjectedFailures, EveryFailurePointKeepsTheHostTheMessagesAndTheLastSave) {
@@ -394,6 +410,7 @@ TEST_F(SetupInjectedFailures, EveryFailurePointKeepsTheHostTheMessagesAndTheLast
     // A clean session sizes the loop, and shows the script does what it says.
     Run({"", 0, std::nullopt});
     const std::map<std::string, int> counts = sessionCalls;
+    const std::vector<Place> cleanPlaces = store.places;
     Stored expected = initial;
     expected["甲"] = "启动|改过|001|2024|G001";
     for (const char* name : {"注入新增一", "注入新增二", "注入新增三"})
@@ -401,7 +418,7 @@ TEST_F(SetupInjectedFailures, EveryFailurePointKeepsTheHostTheMessagesAndTheLast
     ASSERT_EQ(lastSaved, expected);
     for (const char* c :
          {GatedResService::kName, GatedPackage::kName, GatedTranslator::kName, GatedResLog::kName, GatedLogin::kName,
-          GatedRefer::kName, support::GatedStrings::kName, support::GatedMessageBox::kName})
+          GatedRefer::kName, support::GatedStrings::kName, support::GatedMessageBox::kName, kDatabase, kRegistry})
         ASSERT_GT(counts.count(c) ? counts.at(c) : 0, 0) << c;
 
     for (const Point& p : support::FailurePoints(counts)) {
@@ -410,6 +427,23 @@ TEST_F(SetupInjectedFailures, EveryFailurePointKeepsTheHostTheMessagesAndTheLast
         Run(p);
         if (!p.stage) {
             EXPECT_TRUE(faults.fired) << point << " was never reached";
+            // The failure is told, but where the set-up's convention keeps
+            // it quiet: the system database's check before an add or an edit
+            // (its first connection there), the resource log's unload, and a
+            // registry call refused, which answers like a missing key. A text
+            // or a box that cannot be had may be the telling itself.
+            const std::string told = p.component == kRegistry ? "The registry refused" : injected;
+            const bool said = std::any_of(msgBox->boxes.begin(), msgBox->boxes.end(), [&](const support::Box& b) {
+                return b.prompt.find(told) != std::string::npos;
+            });
+            const Place place = p.component == kDatabase ? cleanPlaces.at(static_cast<std::size_t>(p.at - 1)) : Place();
+            const bool quiet =
+                p.component == GatedResLog::kName ||
+                (p.component == kRegistry && store.refusedCall.rfind("Reg", 0) == 0) ||
+                (p.component == kDatabase && (place.first == "add" || place.first == "edit") && place.second == 1);
+            if (p.component != support::GatedStrings::kName && p.component != support::GatedMessageBox::kName) {
+                EXPECT_EQ(said, !quiet) << point << " " << store.refusedCall << " " << place.first;
+            }
             continue;
         }
         // A write that failed is said in the set-up's words; one whose file
