@@ -166,7 +166,9 @@ std::string frmLog::BuildPageDocument() {
             mLogRecords.moveNext();
         }
     }
-    doc.save(page);
+    // A view file, written anew for every page and read back at once: it
+    // needs no flush to disk.
+    doc.save(page, xml::Document::SaveMode::Scratch);
     return page.string();
 }
 

@@ -227,7 +227,7 @@ TEST_F(LogViewerTest, APageFileThatCannotBeWrittenIsSaidSoAndNoStalePageStays) {
     AddRows(16);
     viewer.Show();
     EXPECT_EQ(ShownNames(), Names(1, 15));
-    sys::InjectWriteFailure(sys::WriteStage::Rename);
+    sys::InjectWriteFailure(sys::WriteStage::Write);
     viewer.cmdNext.userClick();
     forms::DoEvents();
     ASSERT_EQ(msgBox->boxes.size(), 1u);

@@ -161,17 +161,51 @@ void InjectWriteFailure(std::optional<WriteStage> stage) {
     gFault = stage;
 }
 
-void WriteFileAtomic(const fs::path& path, std::string_view data) {
-    std::optional<WriteStage> fault;
-    {
-        std::lock_guard lock(gMutex);
-        fault = gFault;
+namespace {
+
+std::optional<WriteStage> InjectedFault() {
+    std::lock_guard lock(gMutex);
+    return gFault;
+}
+
+[[noreturn]] void WriteFailed(const fs::path& path, const char* what, int err) {
+    throw com::Error(com::Error::kPathFileAccess, std::string("Cannot write file '") + path.string() + "': " + what +
+                                                      (err ? std::string(": ") + std::strerror(err) : std::string()));
+}
+
+// Writes all of `data` to `fd`: -1 when it is written, else the errno of the
+// failure (0 for an injected one).
+int WriteAll(int fd, std::string_view data, bool fault) {
+    size_t done = 0;
+    while (done < data.size()) {
+        if (fault) return 0;
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        done += static_cast<size_t>(n);
     }
-    auto fail = [&](const char* what, int err) -> void {
-        throw com::Error(com::Error::kPathFileAccess,
-                         std::string("Cannot write file '") + path.string() + "': " + what +
-                             (err ? std::string(": ") + std::strerror(err) : std::string()));
-    };
+    return fault ? 0 : -1;
+}
+
+}  // namespace
+
+void WriteFile(const fs::path& path, std::string_view data) {
+    const std::optional<WriteStage> fault = InjectedFault();
+    const int fd = fault == WriteStage::Open ? -1 : ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) WriteFailed(path, "cannot open the file", fault ? 0 : errno);
+    const int err = WriteAll(fd, data, fault == WriteStage::Write);
+    if (::close(fd) != 0 || err >= 0) {
+        const int why = err > 0 ? err : (err == 0 ? 0 : errno);
+        ::unlink(path.c_str());
+        WriteFailed(path, "write failed", why);
+    }
+}
+
+void WriteFileAtomic(const fs::path& path, std::string_view data) {
+    const std::optional<WriteStage> fault = InjectedFault();
+    auto fail = [&](const char* what, int err) -> void { WriteFailed(path, what, err); };
     fs::path dir = path.parent_path().empty() ? fs::path(".") : path.parent_path();
     std::string tmpl = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
     std::vector<char> name(tmpl.begin(), tmpl.end());
@@ -183,17 +217,7 @@ void WriteFileAtomic(const fs::path& path, std::string_view data) {
         ::unlink(name.data());
         fail(what, err);
     };
-    size_t done = 0;
-    while (done < data.size()) {
-        if (fault == WriteStage::Write) abandon("write failed", 0);
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            abandon("write failed", errno);
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (fault == WriteStage::Write) abandon("write failed", 0);
+    if (const int err = WriteAll(fd, data, fault == WriteStage::Write); err >= 0) abandon("write failed", err);
     if (fault == WriteStage::Sync || ::fsync(fd) != 0) abandon("flush failed", fault ? 0 : errno);
     // A new file gets the usual permissions; an existing one keeps its own.
     struct stat st{};

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -103,6 +104,25 @@ TEST(Sys, ResolveCaseFindsTheExistingSpelling) {
     EXPECT_EQ(sys::ResolveCase(missing), missing);
 }
 
+// `write` of ".../a.xml" with a failure injected at `stage`: error 75 naming the file.
+void ExpectRefusedAt(sys::WriteStage stage, const std::function<void()>& write) {
+    sys::InjectWriteFailure(stage);
+    try {
+        write();
+        ADD_FAILURE() << "write succeeded despite the injected failure";
+    } catch (const com::Error& e) {
+        EXPECT_EQ(e.number(), com::Error::kPathFileAccess);
+        EXPECT_NE(e.description().find("a.xml"), std::string::npos);
+    }
+    sys::InjectWriteFailure(std::nullopt);
+}
+
+int Entries(const fs::path& folder) {
+    int entries = 0;
+    for ([[maybe_unused]] auto& e : fs::directory_iterator(folder)) ++entries;
+    return entries;
+}
+
 TEST(Sys, AtomicWriteReplacesOrLeavesTheOldFile) {
     support::TempRoot root;
     auto file = root.path() / "system/a.xml";
@@ -110,24 +130,33 @@ TEST(Sys, AtomicWriteReplacesOrLeavesTheOldFile) {
     EXPECT_EQ(sys::ReadFile(file), "one");
     for (auto stage : {sys::WriteStage::Open, sys::WriteStage::Write, sys::WriteStage::Sync,
                        sys::WriteStage::Rename}) {
-        sys::InjectWriteFailure(stage);
-        try {
-            sys::WriteFileAtomic(file, "two");
-            ADD_FAILURE() << "write succeeded despite the injected failure";
-        } catch (const com::Error& e) {
-            EXPECT_EQ(e.number(), com::Error::kPathFileAccess);
-            EXPECT_NE(e.description().find("a.xml"), std::string::npos);
-        }
-        sys::InjectWriteFailure(std::nullopt);
+        ExpectRefusedAt(stage, [&] { sys::WriteFileAtomic(file, "two"); });
         EXPECT_EQ(sys::ReadFile(file), "one");
-        int entries = 0;
-        for ([[maybe_unused]] auto& e : fs::directory_iterator(file.parent_path())) ++entries;
-        EXPECT_EQ(entries, 1) << "a temporary file was left behind";
+        EXPECT_EQ(Entries(file.parent_path()), 1) << "a temporary file was left behind";
     }
     sys::WriteFileAtomic(file, "two");
     EXPECT_EQ(sys::ReadFile(file), "two");
     EXPECT_THROW(sys::WriteFileAtomic(root.path() / "no/such/dir/x", "x"), com::Error);
     EXPECT_THROW(sys::ReadFile(root.path() / "missing"), com::Error);
+}
+
+TEST(Sys, PlainWriteReplacesInPlaceAndLeavesNoUnfinishedFile) {
+    support::TempRoot root;
+    auto file = root.path() / "system/a.xml";
+    sys::WriteFile(file, "a longer first text");
+    sys::WriteFile(file, "two");
+    EXPECT_EQ(sys::ReadFile(file), "two");
+    // A file that could not be opened is as it was; one begun is removed.
+    for (auto [stage, kept] : {std::pair{sys::WriteStage::Open, true}, std::pair{sys::WriteStage::Write, false}}) {
+        ExpectRefusedAt(stage, [&] { sys::WriteFile(file, "three"); });
+        EXPECT_EQ(fs::exists(file), kept);
+        if (kept) {
+            EXPECT_EQ(sys::ReadFile(file), "two");
+        }
+        EXPECT_EQ(Entries(file.parent_path()), kept ? 1 : 0) << "nothing else is left behind";
+        sys::WriteFile(file, "two");
+    }
+    EXPECT_THROW(sys::WriteFile(root.path() / "no/such/dir/x", "x"), com::Error);
 }
 
 TEST(Sys, AtomicWriteFailingOnlyToFlushTheFolderSaysTheFileIsWritten) {
@@ -144,9 +173,7 @@ TEST(Sys, AtomicWriteFailingOnlyToFlushTheFolderSaysTheFileIsWritten) {
     }
     sys::InjectWriteFailure(std::nullopt);
     EXPECT_EQ(sys::ReadFile(file), "two");
-    int entries = 0;
-    for ([[maybe_unused]] auto& e : fs::directory_iterator(file.parent_path())) ++entries;
-    EXPECT_EQ(entries, 1);
+    EXPECT_EQ(Entries(file.parent_path()), 1);
     // A bare file name: the folder to flush is the current one.
     const fs::path cwd = fs::current_path();
     fs::current_path(file.parent_path());

@@ -46,10 +46,13 @@ bool Document::load(const fs::path& path) {
     return Parse(state_, bytes, resolved.c_str(), false);
 }
 
-void Document::save(const fs::path& path) const {
+void Document::save(const fs::path& path, SaveMode mode) const {
     std::string out;
     Write(out, reinterpret_cast<xmlNodePtr>(state_->holder->doc), Target::File);
-    sys::WriteFileAtomic(sys::ResolveCase(path), out);
+    if (mode == SaveMode::Scratch)
+        sys::WriteFile(sys::ResolveCase(path), out);
+    else
+        sys::WriteFileAtomic(sys::ResolveCase(path), out);
 }
 
 std::string Document::xml() const {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -359,6 +360,18 @@ TEST(XmlSave, FailedWriteKeepsTheOldFile) {
     EXPECT_EQ(sys::ReadFile(path), "<old/>");
     d.save(root.path() / "SYSTEM/taskconfig.XML");  // the existing file, in its own spelling
     EXPECT_EQ(sys::ReadFile(path), "<new/>");
+}
+
+TEST(XmlSave, AScratchFileHoldsWhatADurableOneHolds) {
+    support::TempRoot root;
+    Document d = Loaded("<?xml version='1.0' encoding='gb2312'?><?xml-stylesheet type='text/xsl' href='a.xsl'?>"
+                        "<document><Line>[2024-06-18]一 &amp; 二</Line></document>");
+    const auto durable = root.write("Components/durable.xml", "");
+    const auto scratch = root.write("Components/Scratch.xml", "an older and longer page");
+    d.save(durable);
+    d.save(root.path() / "components/scratch.XML", Document::SaveMode::Scratch);   // found in its own spelling
+    EXPECT_EQ(sys::ReadFile(scratch), sys::ReadFile(durable));
+    EXPECT_EQ(Loaded(sys::ReadFile(scratch)).xml(), d.xml());
 }
 
 // --- text XML cannot hold ---------------------------------------------------

@@ -57,7 +57,14 @@ NQ_SYS_EXPORT std::string ReadFile(const fs::path& path);
 // and the error says so.
 NQ_SYS_EXPORT void WriteFileAtomic(const fs::path& path, std::string_view data);
 
-// Test hook: make the next atomic writes fail at a stage.
+// Writes `path` in place, without a temporary file or a flush: for a file
+// the system writes anew whenever it shows it and reads back at once, which
+// a power loss may take. Error 75 names the file; a file left unfinished is
+// removed.
+NQ_SYS_EXPORT void WriteFile(const fs::path& path, std::string_view data);
+
+// Test hook: make the next writes fail at a stage (WriteFile has only Open
+// and Write).
 enum class WriteStage { Open, Write, Sync, Rename, SyncFolder };
 NQ_SYS_EXPORT void InjectWriteFailure(std::optional<WriteStage> stage);
 

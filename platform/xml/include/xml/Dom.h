@@ -171,8 +171,12 @@ public:
 
     bool loadXML(std::string_view text);
     bool load(const fs::path& path);  // a name that differs only in case is found
-    // Atomic replacement of the file; error 75 when it cannot be written.
-    void save(const fs::path& path) const;
+    // How `save` writes: Durable replaces the file atomically and flushes it
+    // to disk; Scratch writes it in place without a flush, for a file written
+    // anew whenever it is shown (a power loss may take it). Error 75 when it
+    // cannot be written.
+    enum class SaveMode { Durable, Scratch };
+    void save(const fs::path& path, SaveMode mode = SaveMode::Durable) const;
     std::string xml() const;           // "" for an empty document
     const ParseError& parseError() const;
 
