@@ -382,11 +382,29 @@ namespace {
 
 using XPathResult = std::unique_ptr<xmlXPathObject, void (*)(xmlXPathObjectPtr)>;
 
+// A new context registers every XPath function in a hash table anew, which
+// costs more than most queries: one context per thread serves every query
+// of that thread, set up for each one as a new context would be.
+xmlXPathContextPtr SharedContext(xmlDocPtr doc) {
+    struct Kept {
+        xmlXPathContextPtr ctx = nullptr;
+        ~Kept() { xmlXPathFreeContext(ctx); }
+    };
+    thread_local Kept kept;
+    if (!kept.ctx) kept.ctx = xmlXPathNewContext(doc);
+    if (!kept.ctx) Fail("out of memory");
+    xmlXPathContextPtr ctx = kept.ctx;
+    ctx->doc = doc;
+    ctx->contextSize = -1;
+    ctx->proximityPosition = -1;
+    ctx->namespaces = nullptr;
+    ctx->nsNr = 0;
+    return ctx;
+}
+
 XPathResult Evaluate(xmlDocPtr doc, xmlNodePtr context, std::string_view xpath) {
     detail::InitLibrary();
-    std::unique_ptr<xmlXPathContext, void (*)(xmlXPathContextPtr)> ctx(xmlXPathNewContext(doc),
-                                                                        xmlXPathFreeContext);
-    if (!ctx) Fail("out of memory");
+    xmlXPathContextPtr ctx = SharedContext(doc);
     ctx->node = context;
     std::string message;
     ctx->userData = &message;
@@ -396,8 +414,10 @@ XPathResult Evaluate(xmlDocPtr doc, xmlNodePtr context, std::string_view xpath) 
         if (m->empty() && error && error->message) *m = Trimmed(error->message);
     };
     std::string expr(xpath);
-    XPathResult r(expr.find('\0') == std::string::npos ? xmlXPathEvalExpression(X(expr), ctx.get()) : nullptr,
+    XPathResult r(expr.find('\0') == std::string::npos ? xmlXPathEvalExpression(X(expr), ctx) : nullptr,
                   xmlXPathFreeObject);
+    ctx->userData = nullptr;
+    ctx->error = nullptr;
     if (!r) Fail("the XPath '" + expr + "' is not valid" + (message.empty() ? "" : ": " + message));
     if (r->type != XPATH_NODESET) Fail("the XPath '" + expr + "' does not select nodes");
     return r;

@@ -661,6 +661,31 @@ TEST(XmlXPath, InvalidExpressionsFail) {
     }
 }
 
+TEST(XmlXPath, EachQueryStandsAloneWhateverRanBefore) {
+    auto first = std::make_unique<Document>(Loaded("<r><i name='1'/><i name='2'/><i name='3'/></r>"));
+    Document second = Loaded("<s xmlns:p='urn:p'><i name='a'><i name='b'/></i><p:i name='c'/></s>");
+    const Node inner = second.selectSingleNode("/s/i");
+    // In turn over two documents, after a failure, a position, a context
+    // node and a prefix, and after the first document is gone.
+    struct Step {
+        const Document* doc;   // nullptr: from `inner`
+        const char* xpath;
+        std::vector<std::string> names;
+    };
+    const std::vector<Step> steps = {
+        {first.get(), "//i[last()]", {"3"}}, {&second, "//i", {"a", "b"}},   {nullptr, "i", {"b"}},
+        {first.get(), "i", {}},              {first.get(), "//i[2]", {"2"}}, {&second, "i[position() = 2]", {}},
+        {nullptr, "../*", {"a", "c"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.xpath);
+        EXPECT_EQ(Names(step.doc ? step.doc->selectNodes(step.xpath) : inner.selectNodes(step.xpath)), step.names);
+        EXPECT_THROW(second.selectNodes("//p:i"), com::Error) << "the document's prefixes are not the query's";
+    }
+    first.reset();
+    EXPECT_EQ(Names(second.selectNodes("(//i)[last()]")), (std::vector<std::string>{"b"}));
+}
+
 TEST(XmlXPath, NodeListIsASnapshot) {
     Document d = Loaded("<r><i name='1'/><i name='2'/><i name='3'/></r>");
     auto list = d.selectNodes("//i");
