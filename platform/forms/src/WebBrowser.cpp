@@ -40,7 +40,7 @@ std::string FailurePage(const std::string& url, const std::string& why) {
 
 }  // namespace
 
-std::string LoadPage(const std::string& url) {
+std::string LoadPage(const std::string& url, std::unique_ptr<xml::StyleSheet>* sheet) {
     if (url == kBlank) return {};
     if (com::LowerAscii(url.substr(0, 7)) != kFileScheme)
         throw com::Error(com::Error::kGeneric, "only local files can be shown: " + url);
@@ -57,12 +57,17 @@ std::string LoadPage(const std::string& url) {
         if (child.nodeType() != xml::NodeType::ProcessingInstruction || child.nodeName() != "xml-stylesheet") continue;
         const std::string href = PseudoAttribute(child.text(), "href");
         if (href.empty()) continue;
-        sys::fs::path sheet = sys::ToLinuxPath(href);
-        if (sheet.is_relative()) sheet = file.parent_path() / sheet;
-        sheet = sys::ResolveCase(sheet);
-        if (!sys::fs::exists(sheet))
-            throw com::Error(com::Error::kFileNotFound, "style sheet not found: " + sheet.string());
-        return xml::Transform(doc, sheet);
+        sys::fs::path path = sys::ToLinuxPath(href);
+        if (path.is_relative()) path = file.parent_path() / path;
+        path = sys::ResolveCase(path);
+        if (!sys::fs::exists(path))
+            throw com::Error(com::Error::kFileNotFound, "style sheet not found: " + path.string());
+        if (!sheet) return xml::Transform(doc, path);
+        if (!*sheet || !(*sheet)->isCurrent(path)) {
+            sheet->reset();
+            *sheet = std::make_unique<xml::StyleSheet>(path);
+        }
+        return (*sheet)->transform(doc);
     }
     return Html("<pre>" + xml::XmlEscape(doc.xml()) + "</pre>");
 }
@@ -92,7 +97,7 @@ void WebBrowser::complete(unsigned long serial) {
     // A later Navigate replaced this one: only the last one completes.
     if (serial != serial_) return;
     try {
-        document_ = LoadPage(location_);
+        document_ = LoadPage(location_, &sheet_);
         failure_.clear();
     } catch (const std::exception& e) {
         const auto* error = dynamic_cast<const com::Error*>(&e);

@@ -62,6 +62,35 @@ TEST_F(WebBrowserTest, ThePageLoadsAfterNavigateReturnsAndIsTheStyleSheetsTransf
     EXPECT_EQ(form.log.size(), 1u) << "one load, one DocumentComplete";
 }
 
+TEST_F(WebBrowserTest, EachPageShowsTheStyleSheetAsItsFileIsThen) {
+    root.write("Components/Alert_client.xml", kPage);
+    const std::string page = url("Components/Alert_client.xml");
+    const std::string other = "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+                              "<xsl:output method=\"html\"/><xsl:template match=\"/\"><P>other</P></xsl:template>"
+                              "</xsl:stylesheet>";
+    std::string sameSize = kSheet;   // another text of the same size
+    for (auto at = sameSize.find("TD>"); at != std::string::npos; at = sameSize.find("TD>", at)) sameSize[at + 1] = 'H';
+    struct Step {
+        std::string sheet;   // written before the page is shown; "" keeps the file
+        std::string shows;
+    };
+    const std::vector<Step> steps = {
+        {kSheet, "<TD>二</TD>"}, {"", "<TD>二</TD>"}, {other, "<P>other</P>"}, {kSheet, "<TD>二</TD>"},
+        {sameSize, "<TH>二</TH>"}, {"<xsl:stylesheet", "not well-formed"}, {kSheet, "<TD>二</TD>"},
+    };
+    for (size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(i);
+        if (!steps[i].sheet.empty()) root.write("Components/Alert.xsl", steps[i].sheet);
+        form.browser.Navigate(page);
+        DoEvents();
+        EXPECT_NE(form.browser.document().find(steps[i].shows), std::string::npos) << form.browser.document();
+    }
+    std::filesystem::remove(root.path() / "Components/Alert.xsl");
+    form.browser.Navigate(page);
+    DoEvents();
+    EXPECT_NE(form.browser.failure().find("style sheet not found"), std::string::npos) << form.browser.failure();
+}
+
 TEST_F(WebBrowserTest, AWindowsFormPathAndABlankPageLoadToo) {
     root.write("Components/Alert.xsl", kSheet);
     root.write("Components/Alert_client.xml", kPage);

@@ -138,11 +138,18 @@ std::string Tidy(std::string s) {
 
 }  // namespace
 
-std::string Transform(const Document& doc, const fs::path& styleSheet) {
-    xsltSecurityPrefsPtr prefs = Prefs();
-    const fs::path path = sys::ResolveCase(styleSheet);
-    const std::string text = sys::ReadFile(path);
-    const std::string name = path.string();
+struct StyleSheet::Impl {
+    fs::path path;
+    std::string text;
+    std::unique_ptr<xsltStylesheet, void (*)(xsltStylesheetPtr)> sheet{nullptr, xsltFreeStylesheet};
+};
+
+StyleSheet::StyleSheet(const fs::path& styleSheet) : impl_(std::make_unique<Impl>()) {
+    Prefs();
+    impl_->path = sys::ResolveCase(styleSheet);
+    impl_->text = sys::ReadFile(impl_->path);
+    const std::string& text = impl_->text;
+    const std::string name = impl_->path.string();
 
     std::string messages;
     CollectMessages collect(messages);
@@ -157,34 +164,60 @@ std::string Transform(const Document& doc, const fs::path& styleSheet) {
         xmlErrorPtr e = xmlCtxtGetLastError(pctxt.get());
         Fail("the style sheet '" + name + "' is not well-formed", e && e->message ? e->message : "");
     }
-    std::unique_ptr<xsltStylesheet, void (*)(xsltStylesheetPtr)> sheet(xsltParseStylesheetDoc(sheetDoc),
-                                                                        xsltFreeStylesheet);
-    if (!sheet) {
+    impl_->sheet.reset(xsltParseStylesheetDoc(sheetDoc));
+    if (!impl_->sheet) {
         xmlFreeDoc(sheetDoc);  // not taken over on failure
         Fail("the style sheet '" + name + "' is not valid", messages);
     }
+}
+
+StyleSheet::~StyleSheet() = default;
+
+const fs::path& StyleSheet::path() const { return impl_->path; }
+
+bool StyleSheet::isCurrent(const fs::path& styleSheet) const {
+    const fs::path path = sys::ResolveCase(styleSheet);
+    if (path != impl_->path) return false;
+    // Reading a sheet costs a small part of compiling it, and unlike a
+    // file's size and time its text cannot miss a change.
+    try {
+        return sys::ReadFile(path) == impl_->text;
+    } catch (const com::Error&) {
+        return false;
+    }
+}
+
+std::string StyleSheet::transform(const Document& doc) const {
+    xsltSecurityPrefsPtr prefs = Prefs();
+    xsltStylesheetPtr sheet = impl_->sheet.get();
+    const std::string name = impl_->path.string();
+
+    std::string messages;
+    CollectMessages collect(messages);
 
     xmlDocPtr source = detail::Access::holder(doc)->doc;
     HideDeclaration hide(source);
     std::unique_ptr<xsltTransformContext, void (*)(xsltTransformContextPtr)> tctxt(
-        xsltNewTransformContext(sheet.get(), source), xsltFreeTransformContext);
+        xsltNewTransformContext(sheet, source), xsltFreeTransformContext);
     if (!tctxt) Fail("out of memory", {});
     xsltSetCtxtSecurityPrefs(prefs, tctxt.get());
     xsltSetTransformErrorFunc(tctxt.get(), &messages, Collect);
 
     std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> result(
-        xsltApplyStylesheetUser(sheet.get(), source, nullptr, nullptr, nullptr, tctxt.get()), xmlFreeDoc);
+        xsltApplyStylesheetUser(sheet, source, nullptr, nullptr, nullptr, tctxt.get()), xmlFreeDoc);
     ForgetOrder(reinterpret_cast<xmlNodePtr>(source));
     if (!result || tctxt->state != XSLT_STATE_OK)
         Fail("the transformation by '" + name + "' failed", messages);
 
     xmlChar* out = nullptr;
     int len = 0;
-    if (xsltSaveResultToString(&out, &len, result.get(), sheet.get()) != 0)
+    if (xsltSaveResultToString(&out, &len, result.get(), sheet) != 0)
         Fail("the transformation's result by '" + name + "' cannot be written", messages);
     std::string output = out ? std::string(reinterpret_cast<const char*>(out), static_cast<size_t>(len)) : "";
     xmlFree(out);
     return output;
 }
+
+std::string Transform(const Document& doc, const fs::path& styleSheet) { return StyleSheet(styleSheet).transform(doc); }
 
 }  // namespace xml

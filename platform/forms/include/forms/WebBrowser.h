@@ -23,6 +23,10 @@
 #include <memory>
 #include <string>
 
+namespace xml {
+class StyleSheet;
+}
+
 namespace forms {
 
 class NQ_FORMS_EXPORT WebBrowser : public Control {
@@ -50,6 +54,9 @@ private:
     std::string location_;
     std::string document_;
     std::string failure_;
+    // The style sheet of the last page, compiled once while its file stays
+    // the same: a window pages through many documents of one sheet.
+    std::unique_ptr<xml::StyleSheet> sheet_;
     unsigned long serial_ = 0;
     // Queued loads hold it weakly: a control gone before its load runs is
     // left alone.
@@ -57,7 +64,9 @@ private:
 };
 
 // The page of a local file as the control shows it; throws com::Error when
-// the file cannot be read or transformed.
-NQ_FORMS_EXPORT std::string LoadPage(const std::string& url);
+// the file cannot be read or transformed. `sheet`, when given, is the style
+// sheet compiled for an earlier page: used again while its file is the same,
+// else replaced by the one this page names.
+NQ_FORMS_EXPORT std::string LoadPage(const std::string& url, std::unique_ptr<xml::StyleSheet>* sheet = nullptr);
 
 }  // namespace forms

@@ -234,4 +234,26 @@ NQ_XML_EXPORT std::string MendText(std::string_view text);
 // create folders. Failures throw com::Error with the processor's message.
 NQ_XML_EXPORT std::string Transform(const Document& doc, const fs::path& styleSheet);
 
+// A style sheet file read and compiled once, for a caller that transforms
+// many documents by it (Transform reads and compiles the file every time).
+// `isCurrent` says whether a path names the same file with the same text,
+// so that a caller can compile it anew when it changed (what the sheet
+// imports is read at the compile only). Same rules and failures as
+// Transform.
+class NQ_XML_EXPORT StyleSheet {
+public:
+    explicit StyleSheet(const fs::path& styleSheet);   // throws as Transform does
+    ~StyleSheet();
+    StyleSheet(const StyleSheet&) = delete;
+    StyleSheet& operator=(const StyleSheet&) = delete;
+
+    const fs::path& path() const;   // as found, in its own spelling
+    bool isCurrent(const fs::path& styleSheet) const;
+    std::string transform(const Document& doc) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
 }  // namespace xml
