@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -88,8 +90,19 @@ TEST(Variant, DatesParseAndRejectNonsense) {
     com::Date d;
     ASSERT_TRUE(com::Date::parse("2024-02-29 23:59:58.123", d));
     EXPECT_EQ(d.dateTimeText(), "2024-02-29 23:59:58");
-    for (const char* bad : {"2023-02-29", "2024-13-01", "2024-01-01 24:00", "x", "", "2024-01-01Z"})
+    for (const char* bad : {"2023-02-29", "2024-13-01", "2024-01-01 24:00", "x", "", "2024-01-01Z",
+                            "2024-01-01 23:60:00", "0099-01-01", "2024-01-01 12:00:0x", "2024-01-01x12:00:00"})
         EXPECT_FALSE(com::Date::parse(bad, d)) << bad;
+    // The system's own form and the looser ones read alike.
+    const std::vector<std::pair<const char*, com::Date>> good = {
+        {"2024-06-18 08:30:05", {2024, 6, 18, 8, 30, 5}},   {"2024-06-18", {2024, 6, 18, 0, 0, 0}},
+        {" 2024/06/18 08:30:05 ", {2024, 6, 18, 8, 30, 5}}, {"2024-06-18T08:30", {2024, 6, 18, 8, 30, 0}},
+        {"2024-6-8 8:30:05", {2024, 6, 8, 8, 30, 5}},       {"2000-02-29 00:00:00", {2000, 2, 29, 0, 0, 0}},
+    };
+    for (const auto& [text, date] : good) {
+        ASSERT_TRUE(com::Date::parse(text, d)) << text;
+        EXPECT_EQ(d, date) << text;
+    }
     EXPECT_EQ(Variant("2024-01-02").toDate(), (com::Date{2024, 1, 2, 0, 0, 0}));
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace com {
 
@@ -31,11 +32,12 @@ struct Date {
 
     // Parses "yyyy-mm-dd" and "yyyy-mm-dd hh:nn[:ss[.fff]]" ('/' for '-' and
     // 'T' for the space allowed); false when the text is no valid date.
-    static bool parse(const std::string& text, Date& out) {
+    static bool parse(std::string_view text, Date& out) {
+        if (parseCanonical(text, out)) return true;
         auto b = text.find_first_not_of(" \t\r\n");
-        if (b == std::string::npos) return false;
+        if (b == std::string_view::npos) return false;
         auto e = text.find_last_not_of(" \t\r\n");
-        std::string t = text.substr(b, e - b + 1);
+        std::string t(text.substr(b, e - b + 1));
         Date d;
         char s1 = 0, s2 = 0;
         int used = 0;
@@ -64,6 +66,32 @@ struct Date {
     }
 
     friend bool operator==(const Date&, const Date&) = default;
+
+private:
+    // The form the system writes ("yyyy-mm-dd" or "yyyy-mm-dd hh:nn:ss"),
+    // read without scanf: a database column of dates is read a row at a time.
+    // Any other text is left to the general parse.
+    static bool parseCanonical(std::string_view t, Date& out) {
+        if (t.size() != 10 && t.size() != 19) return false;
+        auto digits = [&](size_t at, size_t n, int& into) {
+            int v = 0;
+            for (size_t i = at; i < at + n; ++i) {
+                if (t[i] < '0' || t[i] > '9') return false;
+                v = v * 10 + (t[i] - '0');
+            }
+            into = v;
+            return true;
+        };
+        Date d;
+        if (t[4] != '-' || t[7] != '-' || !digits(0, 4, d.year) || !digits(5, 2, d.month) || !digits(8, 2, d.day))
+            return false;
+        if (t.size() == 19 && (t[10] != ' ' || t[13] != ':' || t[16] != ':' || !digits(11, 2, d.hour) ||
+                               !digits(14, 2, d.minute) || !digits(17, 2, d.second)))
+            return false;
+        if (!validDay(d.year, d.month, d.day) || d.hour > 23 || d.minute > 59 || d.second > 59) return false;
+        out = d;
+        return true;
+    }
 };
 
 }  // namespace com
