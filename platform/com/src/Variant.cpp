@@ -73,9 +73,9 @@ Variant::Variant(double v) : type_(Type::Double), d_(v) {}
 Variant::Variant(const char* v) : type_(Type::Text), s_(v ? v : "") {}
 Variant::Variant(std::string v) : type_(Type::Text), s_(std::move(v)) {}
 Variant::Variant(const com::Date& v) : type_(Type::Date), date_(v) {}
-Variant::Variant(ObjectPtr v) : type_(v ? Type::Object : Type::Empty), obj_(std::move(v)) {}
+Variant::Variant(ObjectPtr v) : type_(v ? Type::Object : Type::Empty), ptr_(std::move(v)) {}
 Variant::Variant(std::vector<Variant> v)
-    : type_(Type::Array), arr_(std::make_shared<std::vector<Variant>>(std::move(v))) {}
+    : type_(Type::Array), ptr_(std::make_shared<std::vector<Variant>>(std::move(v))) {}
 
 bool Variant::isNumeric() const {
     switch (type_) {
@@ -166,19 +166,19 @@ com::Date Variant::toDate() const {
 
 ObjectPtr Variant::toObject() const {
     if (type_ != Type::Object) throw Error(Error::kObjectRequired, "Object required");
-    return obj_;
+    return std::static_pointer_cast<Object>(ptr_);
 }
 
 const std::vector<Variant>& Variant::array() const {
     if (type_ != Type::Array) typeMismatch();
-    return *arr_;
+    return *arr();
 }
 
 std::vector<Variant>& Variant::array() {
     if (type_ != Type::Array) typeMismatch();
     // An array is a value: copies share the elements until one is changed.
-    if (arr_.use_count() > 1) arr_ = std::make_shared<std::vector<Variant>>(*arr_);
-    return *arr_;
+    if (ptr_.use_count() > 1) ptr_ = std::make_shared<std::vector<Variant>>(*arr());
+    return *arr();
 }
 
 bool operator==(const Variant& a, const Variant& b) {
@@ -192,8 +192,8 @@ bool operator==(const Variant& a, const Variant& b) {
     case Variant::Type::Double: return a.d_ == b.d_;
     case Variant::Type::Text: return a.s_ == b.s_;
     case Variant::Type::Date: return a.date_ == b.date_;
-    case Variant::Type::Object: return a.obj_ == b.obj_;
-    case Variant::Type::Array: return *a.arr_ == *b.arr_;
+    case Variant::Type::Object: return a.ptr_ == b.ptr_;
+    case Variant::Type::Array: return *a.arr() == *b.arr();
     }
     return false;
 }

@@ -67,14 +67,19 @@ public:
     friend NQ_COM_EXPORT bool operator==(const Variant& a, const Variant& b);
 
 private:
+    // A recordset holds a Variant per field and row: the members that no
+    // two types use share their room. The type says which one holds.
     Type type_ = Type::Empty;
     bool b_ = false;
-    long long i_ = 0;
-    double d_ = 0;
+    union {
+        long long i_ = 0;
+        double d_;
+    };
     std::string s_;
     com::Date date_;
-    ObjectPtr obj_;
-    std::shared_ptr<std::vector<Variant>> arr_;
+    std::shared_ptr<void> ptr_;   // the object or the array
+
+    std::vector<Variant>* arr() const { return static_cast<std::vector<Variant>*>(ptr_.get()); }
 };
 
 }  // namespace com
