@@ -129,7 +129,9 @@ long sizeOfValues(const std::vector<std::vector<com::Variant>>& rows, size_t col
     return text ? std::max(size, 255L) : (size ? size : 255L);
 }
 
-com::Variant readValue(sqlite3_stmt* st, int col, const std::string& decl) {
+// `decl` is the column's declared type in lower case, `isDate` whether it
+// is a date type (isDateType), worked out once per column.
+com::Variant readValue(sqlite3_stmt* st, int col, const std::string& decl, bool isDate) {
     const int type = sqlite3_column_type(st, col);
     if (type == SQLITE_TEXT && decl.empty()) {
         // A date an expression made (getdate(), convert(datetime, ...)).
@@ -149,10 +151,11 @@ com::Variant readValue(sqlite3_stmt* st, int col, const std::string& decl) {
     default: {
         const void* p = sqlite3_column_blob(st, col);
         const int n = sqlite3_column_bytes(st, col);
-        std::string s = p ? std::string(static_cast<const char*>(p), static_cast<size_t>(n)) : std::string();
+        const std::string_view s = p ? std::string_view(static_cast<const char*>(p), static_cast<size_t>(n))
+                                     : std::string_view();
         com::Date d;
-        if (isDateType(decl) && com::Date::parse(s, d)) return com::Variant(d);
-        return com::Variant(std::move(s));
+        if (isDate && com::Date::parse(s, d)) return com::Variant(d);
+        return com::Variant(std::string(s));
     }
     }
 }
@@ -433,6 +436,7 @@ Result SqliteDriver::run(const Statement& st, const Params& params, size_t& next
     const int cols = sqlite3_column_count(s.p);
     r.hasColumns = cols > 0;
     std::vector<std::string> decls;
+    std::vector<char> dates;
     for (int c = 0; c < cols; ++c) {
         const char* decl = sqlite3_column_decltype(s.p, c);
         const char* name = sqlite3_column_name(s.p, c);
@@ -441,6 +445,7 @@ Result SqliteDriver::run(const Statement& st, const Params& params, size_t& next
         col.declaredType = decl ? decl : "";
         col.definedSize = decl ? sizeOfType(decl) : 0;
         decls.push_back(LowerAscii(col.declaredType));
+        dates.push_back(isDateType(decls.back()));
         r.columns.push_back(std::move(col));
     }
     for (;;) {
@@ -449,7 +454,8 @@ Result SqliteDriver::run(const Statement& st, const Params& params, size_t& next
         if (rc != SQLITE_ROW) fail("");
         std::vector<com::Variant> row;
         row.reserve(static_cast<size_t>(cols));
-        for (int c = 0; c < cols; ++c) row.push_back(readValue(s.p, c, decls[static_cast<size_t>(c)]));
+        for (int c = 0; c < cols; ++c)
+            row.push_back(readValue(s.p, c, decls[static_cast<size_t>(c)], dates[static_cast<size_t>(c)] != 0));
         r.rows.push_back(std::move(row));
     }
     for (size_t c = 0; c < r.columns.size(); ++c)
