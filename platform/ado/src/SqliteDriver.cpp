@@ -185,7 +185,7 @@ void bindValue(sqlite3_stmt* st, int index, const com::Variant& v) {
     }
 }
 
-bool changesRows(const std::string& sql) {
+std::string headWord(const std::string& sql) {
     std::string head;
     for (char c : sql) {
         if (std::isspace(static_cast<unsigned char>(c))) {
@@ -194,8 +194,16 @@ bool changesRows(const std::string& sql) {
         }
         head += com::FoldAscii(c);
     }
+    return head;
+}
+
+bool changesRows(const std::string& head) {
     return head == "insert" || head == "update" || head == "delete" || head == "replace";
 }
+
+// Rows are kept prepared; schema statements (create, drop, attach, ...) run
+// once or seldom and are not.
+bool worthKeeping(const std::string& head) { return changesRows(head) || head == "select" || head == "with"; }
 
 }  // namespace
 
@@ -275,6 +283,7 @@ void SqliteDriver::openCatalog(const std::string& catalog) {
 
 void SqliteDriver::close() {
     if (!db_) return;
+    statements_.clear();
     sqlite3_close_v2(db_);
     db_ = nullptr;
     attached_.clear();
@@ -382,9 +391,20 @@ void SqliteDriver::refreshSysDatabases() {
     }
 }
 
+std::shared_ptr<const Translation> SqliteDriver::translate(std::string_view sql) {
+    // The translation depends on the text and the catalog it starts in only.
+    std::string key = LowerAscii(catalog_);
+    key += '\n';
+    key += sql;
+    if (auto* kept = translations_.find(key)) return *kept;
+    return translations_.put(key, std::make_shared<const Translation>(TranslateBatch(sql, catalog_)));
+}
+
 std::vector<Result> SqliteDriver::execute(std::string_view sql, const Params& params) {
     if (!db_) error("The connection is closed.");
-    const Translation tr = TranslateBatch(sql, catalog_);
+    // Held here, not only in the cache: a "use" in the batch changes the key.
+    const std::shared_ptr<const Translation> translation = translate(sql);
+    const Translation& tr = *translation;
     size_t markers = 0;
     for (const auto& st : tr.statements) markers += static_cast<size_t>(st.parameters);
     if (markers != params.size())
@@ -420,26 +440,50 @@ std::vector<Result> SqliteDriver::execute(std::string_view sql, const Params& pa
     return results;
 }
 
-Result SqliteDriver::run(const Statement& st, const Params& params, size_t& next) {
-    Stmt s;
+sqlite3_stmt* SqliteDriver::prepare(const Statement& st, std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>& owned) {
+    const bool keep = worthKeeping(headWord(st.sql));
+    if (keep)
+        if (auto* kept = statements_.find(st.sql)) return kept->get();
+    sqlite3_stmt* p = nullptr;
     const char* tail = nullptr;
-    if (sqlite3_prepare_v2(db_, st.sql.c_str(), static_cast<int>(st.sql.size()), &s.p, &tail) != SQLITE_OK) fail("");
-    if (!s.p) return Result{};   // nothing but blanks
+    const int rc = sqlite3_prepare_v3(db_, st.sql.c_str(), static_cast<int>(st.sql.size()),
+                                      keep ? SQLITE_PREPARE_PERSISTENT : 0, &p, &tail);
+    owned.reset(p);
+    if (rc != SQLITE_OK) fail("");
+    if (!p) return nullptr;   // nothing but blanks
     // SQLite prepares the first statement only: a rest would be lost unseen.
     const std::string_view rest = com::TrimSpace(std::string_view(tail, st.sql.data() + st.sql.size() - tail));
     if (!rest.empty()) error("Incorrect syntax: the statement does not end before '" + std::string(rest) + "'.");
-    if (sqlite3_bind_parameter_count(s.p) != st.parameters)
+    if (sqlite3_bind_parameter_count(p) != st.parameters)
         error("Only '?' parameter markers are supported in a statement.");
-    for (int i = 0; i < st.parameters; ++i) bindValue(s.p, i + 1, params[next++]);
+    if (keep) return statements_.put(st.sql, std::move(owned)).get();
+    return p;
+}
 
+Result SqliteDriver::run(const Statement& st, const Params& params, size_t& next) {
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owned(nullptr, sqlite3_finalize);
+    sqlite3_stmt* s = prepare(st, owned);
+    if (!s) return Result{};
+    // However the run ends, a kept statement is reset: one left part-way
+    // through its rows would hold its lock on the file.
+    struct Reset {
+        sqlite3_stmt* p;
+        ~Reset() { sqlite3_reset(p); }
+    } reset{s};
+    for (int i = 0; i < st.parameters; ++i) bindValue(s, i + 1, params[next++]);
+
+    // The columns are read after the first step: a kept statement whose
+    // tables changed since is prepared again there, and may have others.
+    int rc = sqlite3_step(s);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) fail("");
     Result r;
-    const int cols = sqlite3_column_count(s.p);
+    const int cols = sqlite3_column_count(s);
     r.hasColumns = cols > 0;
     std::vector<std::string> decls;
     std::vector<char> dates;
     for (int c = 0; c < cols; ++c) {
-        const char* decl = sqlite3_column_decltype(s.p, c);
-        const char* name = sqlite3_column_name(s.p, c);
+        const char* decl = sqlite3_column_decltype(s, c);
+        const char* name = sqlite3_column_name(s, c);
         Recordset::Column col;
         col.name = name ? name : "";
         col.declaredType = decl ? decl : "";
@@ -448,19 +492,17 @@ Result SqliteDriver::run(const Statement& st, const Params& params, size_t& next
         dates.push_back(isDateType(decls.back()));
         r.columns.push_back(std::move(col));
     }
-    for (;;) {
-        const int rc = sqlite3_step(s.p);
-        if (rc == SQLITE_DONE) break;
-        if (rc != SQLITE_ROW) fail("");
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(s)) {
         std::vector<com::Variant> row;
         row.reserve(static_cast<size_t>(cols));
         for (int c = 0; c < cols; ++c)
-            row.push_back(readValue(s.p, c, decls[static_cast<size_t>(c)], dates[static_cast<size_t>(c)] != 0));
+            row.push_back(readValue(s, c, decls[static_cast<size_t>(c)], dates[static_cast<size_t>(c)] != 0));
         r.rows.push_back(std::move(row));
     }
+    if (rc != SQLITE_DONE) fail("");
     for (size_t c = 0; c < r.columns.size(); ++c)
         if (r.columns[c].definedSize == 0) r.columns[c].definedSize = sizeOfValues(r.rows, c);
-    if (!r.hasColumns && changesRows(st.sql)) r.affected = sqlite3_changes(db_);
+    if (!r.hasColumns && changesRows(headWord(st.sql))) r.affected = sqlite3_changes(db_);
     return r;
 }
 

@@ -8,11 +8,48 @@
 
 #include <filesystem>
 #include <list>
+#include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace ado::sqlite {
+
+// The few values last used, by key; the least recently used one goes first.
+template <class Value>
+class RecentlyUsed {
+public:
+    explicit RecentlyUsed(size_t capacity) : capacity_(capacity) {}
+
+    Value* find(const std::string& key) {
+        auto it = index_.find(key);
+        if (it == index_.end()) return nullptr;
+        items_.splice(items_.begin(), items_, it->second);
+        return &it->second->second;
+    }
+    Value& put(const std::string& key, Value value) {
+        if (Value* v = find(key)) return *v = std::move(value);
+        if (items_.size() >= capacity_) {
+            index_.erase(items_.back().first);
+            items_.pop_back();
+        }
+        items_.emplace_front(key, std::move(value));
+        index_.emplace(key, items_.begin());
+        return items_.front().second;
+    }
+    void clear() {
+        index_.clear();
+        items_.clear();
+    }
+
+private:
+    size_t capacity_;
+    std::list<std::pair<std::string, Value>> items_;
+    std::unordered_map<std::string, typename std::list<std::pair<std::string, Value>>::iterator> index_;
+};
 
 class SqliteDriver final : public Driver {
 public:
@@ -39,6 +76,8 @@ private:
     void registerFunctions(const std::string& schema);
     void refreshSysDatabases();
     void exec(const std::string& sql);
+    std::shared_ptr<const Translation> translate(std::string_view sql);
+    sqlite3_stmt* prepare(const Statement& st, std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>& owned);
     Result run(const Statement& st, const Params& params, size_t& next);
     [[noreturn]] void fail(const std::string& context) const;
 
@@ -47,6 +86,11 @@ private:
     std::string catalog_;                 // as the connection string or "use" named it
     std::list<std::string> attached_;     // lower case, most recently used first
     std::vector<std::string> kept_;       // named by attachCatalogs: never let go
+    // A connection runs the same few statements again and again (a save
+    // updates one row per schedule): each is translated and prepared once.
+    // The statements belong to db_ and go before it is closed.
+    RecentlyUsed<std::shared_ptr<const Translation>> translations_{64};
+    RecentlyUsed<std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>> statements_{32};
 };
 
 }  // namespace ado::sqlite

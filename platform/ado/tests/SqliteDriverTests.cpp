@@ -183,6 +183,47 @@ TEST_F(SqliteDriver, UseSwitchesTheCatalog) {
     EXPECT_EQ(c.catalog(), "xq001");
 }
 
+// A connection keeps the statements it ran; running one again must give what
+// running it afresh would.
+TEST_F(SqliteDriver, StatementsRunAgainAnswerAsIfNew) {
+    MakeCatalog(root, "xq002",
+                "CREATE TABLE xqtaskconfig (name nvarchar(100) COLLATE NOCASE NOT NULL, state nvarchar(10));"
+                "INSERT INTO xqtaskconfig VALUES ('Daily', '9');");
+    Connection c;
+    c.open(Cs("xq001"));
+    const std::string stateOf = "select state from xqtaskconfig where name = ?";
+    const std::string stateInFirst = "select state from xq001..xqtaskconfig where name = ?";
+    using Names = std::vector<std::string>;
+
+    EXPECT_EQ(Column(c.execute(stateOf, {"Daily"}), "state"), Names{"1"});
+    EXPECT_EQ(Column(c.execute(stateOf, {"weekly"}), "state"), Names{"0"});
+    EXPECT_EQ(Column(c.execute(stateInFirst, {"Daily"}), "state"), Names{"1"});
+
+    // A failing run leaves the statement fit for the next.
+    const std::string add = "insert into xqtaskconfig (name, sourcekey) values (?, ?)";
+    EXPECT_THROW(c.execute(add, {"monthly", Variant::null()}), com::Error);
+    long affected = 0;
+    c.execute(add, {"monthly", "src3"}, CursorType::ForwardOnly, &affected);
+    EXPECT_EQ(affected, 1);
+    EXPECT_EQ(Column(c.execute(stateOf, {"monthly"}), "state"), Names{"<null>"});
+
+    // A table made anew in between: the same text reads its new columns.
+    c.execute("create table t (a int)");
+    EXPECT_EQ(c.execute("select * from t").fieldCount(), 1);
+    c.execute("drop table t");
+    c.execute("create table t (a int, b nvarchar(5))");
+    c.execute("insert into t values (1, 'x')");
+    Recordset t = c.execute("select * from t");
+    ASSERT_EQ(t.fieldCount(), 2);
+    EXPECT_EQ(t.field("b").value().toText(), "x");
+
+    // In another catalog the same texts read that catalog, and a name of
+    // the first one still reaches the first.
+    c.execute("use xq002");
+    EXPECT_EQ(Column(c.execute(stateOf, {"Daily"}), "state"), Names{"9"});
+    EXPECT_EQ(Column(c.execute(stateInFirst, {"Daily"}), "state"), Names{"1"});
+}
+
 TEST_F(SqliteDriver, CatalogsATransactionReachesAreNamedBeforeIt) {
     for (int i = 0; i < 12; ++i) MakeCatalog(root, "acc" + std::to_string(i), "CREATE TABLE t (v int);");
     Connection c;
