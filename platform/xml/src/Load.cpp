@@ -20,6 +20,15 @@ bool IsBlank(const xmlChar* s) {
     return true;
 }
 
+// The element's xml:space, or null. Asked of libxml2 only when the element
+// has an attribute in a namespace or the document declares defaults: most
+// have neither, and the question cost as much as the rest of the walk.
+xmlChar* XmlSpace(xmlNodePtr el) {
+    bool ask = el->doc && el->doc->intSubset;
+    for (xmlAttrPtr a = el->properties; a && !ask; a = a->next) ask = a->ns != nullptr;
+    return ask ? xmlGetNsProp(el, BAD_CAST "space", XML_XML_NAMESPACE) : nullptr;
+}
+
 // Text nodes of white space only go, as the platform's DOM drops them by
 // default; xml:space="preserve" keeps them.
 void StripBlanks(xmlNodePtr parent, bool preserve) {
@@ -27,7 +36,7 @@ void StripBlanks(xmlNodePtr parent, bool preserve) {
         xmlNodePtr next = c->next;
         if (c->type == XML_ELEMENT_NODE) {
             bool keep = preserve;
-            if (xmlChar* sp = xmlGetNsProp(c, BAD_CAST "space", XML_XML_NAMESPACE)) {
+            if (xmlChar* sp = XmlSpace(c)) {
                 if (xmlStrEqual(sp, BAD_CAST "preserve")) keep = true;
                 else if (xmlStrEqual(sp, BAD_CAST "default")) keep = false;
                 xmlFree(sp);
@@ -99,7 +108,9 @@ bool Parse(const std::shared_ptr<detail::DocumentState>& st, std::string_view te
         }
     };
     // Never the network, never an outside entity or DTD (no NOENT/DTDLOAD).
-    int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+    // Short texts (most attribute values) are kept inside their node rather
+    // than in an allocation of their own: fewer to make and to free.
+    int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT;
     if (textIsUtf8) options |= XML_PARSE_IGNORE_ENC;
     xmlDocPtr d = nullptr;
     if (!inPieces) {

@@ -154,6 +154,33 @@ TEST(XmlLoad, WhiteSpaceOnlyTextIsDropped) {
     EXPECT_EQ(r.selectSingleNode("c").childNodes().size(), 2u);
     EXPECT_EQ(r.selectSingleNode("c/d").text(), " ");
     EXPECT_EQ(r.childNodes()[3].text(), " y ");
+
+    // xml:space also as the document's own declarations default it.
+    Document declared = Loaded(
+        "<!DOCTYPE r [<!ATTLIST c xml:space (default|preserve) 'preserve'>]>"
+        "<r> <c> <d> </d></c><e x:y='1' xmlns:x='u'> <f/></e></r>");
+    EXPECT_EQ(Names(declared.documentElement().childNodes()), (std::vector<std::string>{"c", "e"}));
+    EXPECT_EQ(declared.documentElement().selectSingleNode("c").childNodes().size(), 2u);
+    EXPECT_EQ(Names(declared.documentElement().selectSingleNode("e").childNodes()), (std::vector<std::string>{"f"}));
+}
+
+// The loader keeps short texts inside their nodes; changing, copying and
+// dropping them must work as for any other text.
+TEST(XmlLoad, ShortAndLongTextsChangeAlike) {
+    const std::string longer = "a value longer than any node could hold inside";
+    Document d = Loaded("<r a='1' b='" + longer + "'>x<s>yy</s>" + longer + "</r>");
+    Node r = d.documentElement();
+    Node copy = r.cloneNode(true);
+    r.setAttribute("a", longer);
+    r.setAttribute("b", "2");
+    r.childNodes()[0].setText(longer);
+    r.selectSingleNode("s").setText("z");
+    r.childNodes()[2].setText("w");
+    EXPECT_EQ(r.xml(), "<r a=\"" + longer + "\" b=\"2\">" + longer + "<s>z</s>w</r>");
+    EXPECT_EQ(copy.xml(), "<r a=\"1\" b=\"" + longer + "\">x<s>yy</s>" + longer + "</r>");
+    r.removeChild(r.selectSingleNode("s"));
+    copy.setText("");
+    EXPECT_EQ(copy.xml(), "<r a=\"1\" b=\"" + longer + "\"/>");
 }
 
 TEST(XmlLoad, NoOutsideEntityIsRead) {
