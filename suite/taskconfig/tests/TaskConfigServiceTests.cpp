@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 
 namespace {
@@ -686,13 +687,79 @@ TEST_F(TaskConfig, ADeleteNeverReachesARowOfAnotherAccount) {
 
 TEST_F(TaskConfig, DocumentThatDoesNotParseIsRefused) {
     const auto before = storedRows();
-    std::string text = "<AlertConfig><AlertSchedule name='x' operate='ADD'>";
-    bool ok = true;
-    service.SaveConfigXml(text, login, ok);
-    EXPECT_FALSE(ok);
-    EXPECT_EQ(reason().substr(0, std::string(suite::refusal::kNotParsed).size()), suite::refusal::kNotParsed);
-    EXPECT_GT(reason().size(), std::string(suite::refusal::kNotParsed).size() + 1) << "names the parser's reason";
-    EXPECT_EQ(storedRows(), before);
+    const std::string schedule = "<AlertSchedule name=\"x\" source=\"应收款到期预警\" operate=\"ADD\"";
+    const std::string texts[] = {
+        "<AlertConfig><AlertSchedule name='x' operate='ADD'>",
+        // Written as the console writes, but for one fault each.
+        "<?xml version=\"1.0\"?><AlertConfig>" + schedule + " description=\"\xE5\x8F\"/></AlertConfig>",
+        "<?xml version=\"1.0\"?><AlertConfig>" + schedule + " description=\"\x01\"/></AlertConfig>",
+        "<?xml version=\"1.0\"?><AlertConfig>" + schedule + " description=\"\xEF\xBF\xBE\"/></AlertConfig>",
+        "<?xml version=\"1.0\"?><AlertConfig>" + schedule + " name=\"y\"/></AlertConfig>",
+        "<?xml version=\"1.0\"?><AlertConfig>" + schedule + "/></AlertConfig><AlertConfig/>",
+    };
+    for (std::string text : texts) {
+        bool ok = true;
+        service.SaveConfigXml(text, login, ok);
+        EXPECT_FALSE(ok) << text;
+        EXPECT_EQ(reason().substr(0, std::string(suite::refusal::kNotParsed).size()), suite::refusal::kNotParsed)
+            << text;
+        EXPECT_GT(reason().size(), std::string(suite::refusal::kNotParsed).size() + 1) << "names the parser's reason";
+        EXPECT_EQ(storedRows(), before) << text;
+    }
+}
+
+// Whether the console wrote the document or another writer did, each marked
+// schedule is stored as the document holds it: its attributes in their
+// columns, its element without its marker as the XML layer writes it.
+TEST_F(TaskConfig, StoredRowsAreWhatTheDocumentHoldsHoweverItIsWritten) {
+    xml::Document console;
+    ASSERT_TRUE(console.loadXML("<?xml version=\"1.0\"?><AlertConfig/>"));
+    newSchedule(console, "写法甲", "UPDATE").setAttribute("description", "引号\" 撇号' 制表\t换行\n回车\r & <>");
+    newSchedule(console, "写法乙", "UPDATE")
+        .appendChild(console.createElement("Note"))
+        .appendChild(console.createTextNode(" 文字 \"x\" & <y>\r\n\t"));
+    const std::string rest = " source='应收款到期预警' account='001' year='2024' dbname='db' ";
+    // The console's text but for one thing that a load does not keep: an
+    // element written with an end tag, blanks between two elements.
+    std::vector<std::string> respelt;
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"hour=\"8\"/>", "hour=\"8\"></Next>"},
+                                   {"</Schedule>", "</Schedule>\n "},
+                                   {"</Schedule>", "</Schedule>&#13;"}}) {
+        std::string text = console.xml();
+        respelt.push_back(text.replace(text.find(from), from.size(), to));
+    }
+    std::vector<std::string> texts = respelt;
+    texts.insert(texts.end(), {
+        console.xml(),
+        "<?xml version='1.0' encoding='UTF-8'?>\n<AlertConfig>\n  <!-- c -->\n  <Group>"
+        "<AlertSchedule name='写法&#x4E19;'" + rest + "description = 'a\tb&#10;c&apos;\r\nd' operate='UPDATE'>"
+        "<备注><![CDATA[<x>]]></备注><Notify></Notify>\n</AlertSchedule></Group>"
+        "<AlertSchedule name=\"写法丁\"" + rest + "operate=\"UPDATE\">"
+        "<AlertSchedule name=\"写法戊\"" + rest + "operate=\"UPDATE\"/> &#13; </AlertSchedule>\r\n</AlertConfig>\r\n",
+    });
+    for (std::string text : texts) {
+        xml::Document doc;
+        ASSERT_TRUE(doc.loadXML(text)) << text;
+        std::vector<std::string> expected;
+        for (const xml::Node& el : doc.selectNodes("//AlertSchedule")) {
+            xml::Node copy = el.cloneNode(true);
+            copy.removeAttribute("operate");
+            std::string row;
+            for (const char* a : {"name", "source", "state", "creator", "description", "account", "year", "dbname"})
+                row += el.getAttribute(a).value_or("") + "|";
+            expected.push_back(row + copy.xml() + "|");
+        }
+        bool ok = false;
+        service.SaveConfigXml(text, login, ok);
+        ASSERT_TRUE(ok) << reason() << "\n" << text;
+        std::vector<std::string> stored;
+        for (const std::string& row : storedRows())
+            for (const xml::Node& el : doc.selectNodes("//AlertSchedule"))
+                if (row.rfind(attr(el, "name") + "|", 0) == 0) stored.push_back(row);
+        std::sort(stored.begin(), stored.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(stored, expected) << text;
+    }
 }
 
 TEST_F(TaskConfig, MarkersOtherThanTheThreeLeaveRowsAlone) {
