@@ -110,8 +110,17 @@ std::string XPathLiteral(std::string_view value) {
 std::string XmlEscape(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (char ch : text) {
-        switch (ch) {
+    // Runs without anything to escape are copied whole: most values have none.
+    auto plain = [](char ch) {
+        return ch != '&' && ch != '<' && ch != '>' && ch != '"' && ch != '\'' && ch != '\t' && ch != '\n' &&
+               ch != '\r';
+    };
+    for (size_t i = 0; i < text.size();) {
+        size_t special = i;
+        while (special < text.size() && plain(text[special])) ++special;
+        out.append(text, i, special - i);
+        if (special == text.size()) break;
+        switch (text[special]) {
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;
         case '>': out += "&gt;"; break;
@@ -119,17 +128,29 @@ std::string XmlEscape(std::string_view text) {
         case '\'': out += "&apos;"; break;
         case '\t': out += "&#9;"; break;
         case '\n': out += "&#10;"; break;
-        case '\r': out += "&#13;"; break;
-        default: out += ch;
+        default: out += "&#13;"; break;
         }
+        i = special + 1;
     }
     return out;
 }
 
 std::string MendText(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size();) {
+    // Most texts are fit already: what comes before the first thing to mend
+    // is copied whole.
+    size_t fit = 0;
+    while (fit < text.size()) {
+        const auto c = static_cast<unsigned char>(text[fit]);
+        if (c >= 0x20 && c < 0x7F) {
+            ++fit;
+            continue;
+        }
+        const detail::Decoded d = detail::DecodeAt(text, fit);
+        if (d.cp == detail::kBad || detail::Unfit(d.cp)) break;
+        fit += d.len;
+    }
+    std::string out(text.substr(0, fit));
+    for (size_t i = fit; i < text.size();) {
         const detail::Decoded d = detail::DecodeAt(text, i);
         if (d.cp == detail::kBad) out += "\xEF\xBF\xBD";
         else if (!detail::Unfit(d.cp)) out.append(text, i, d.len);
