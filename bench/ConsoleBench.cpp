@@ -237,6 +237,17 @@ std::string Marks(size_t n) {
     return s;
 }
 
+// The rows of the source and schedule documents and of the factory document.
+void DocumentQueries(Sqlite& account) {
+    account.query("select sourcekey, type, typename, source, filter, sql, sqlGroup from xqtasknotify "
+                  "where localeid = ? order by sourcekey, iorder", {demo::kLanguage});
+    account.query("select KeyName, ShowName, description, subid, type, dll, cauthid, factoryclassid "
+                  "from xqtasksource where localeid = ? order by iorder", {demo::kLanguage});
+    account.query("select name, sourcekey, state, creator, description, account, [year], dbname, content "
+                  "from xqtaskconfig where account = ? order by name", {demo::kAccount});
+    account.query("select * from xqtaskfactory");
+}
+
 // The queries the console's start runs: the started subsystems, the source
 // and schedule documents, the factory document and the tree's build.
 void FloorQueries(const Root& root) {
@@ -248,13 +259,7 @@ void FloorQueries(const Root& root) {
     }
     Sqlite account(demo::CatalogFile(root.path, demo::kAccountCatalog));
     account.query("attach database '" + demo::CatalogFile(root.path, demo::kSystemCatalog).string() + "' as zrsystem");
-    account.query("select sourcekey, type, typename, source, filter, sql, sqlGroup from xqtasknotify "
-                  "where localeid = ? order by sourcekey, iorder", {demo::kLanguage});
-    account.query("select KeyName, ShowName, description, subid, type, dll, cauthid, factoryclassid "
-                  "from xqtasksource where localeid = ? order by iorder", {demo::kLanguage});
-    account.query("select name, sourcekey, state, creator, description, account, [year], dbname, content "
-                  "from xqtaskconfig where account = ? order by name", {demo::kAccount});
-    account.query("select * from xqtaskfactory");
+    DocumentQueries(account);
     for (const std::string type : {"alert", "time"}) {
         std::vector<std::string> params = kInstalled;
         params.insert(params.end(), started.begin(), started.end());
@@ -352,7 +357,9 @@ std::vector<StoredRow> ChangeSchedules(int round) {
     return rows;
 }
 
-// The same rows updated through SQLite's C API in one transaction.
+// The same rows updated through SQLite's C API in one transaction, then
+// what the documents' reload must read: the rows of both documents and
+// the factory rows, both document texts parsed by libxml2.
 void FloorSave(const Root& root, const std::vector<StoredRow>& rows) {
     Sqlite account(demo::CatalogFile(root.path, demo::kAccountCatalog), SQLITE_OPEN_READWRITE);
     sqlite3* db = account.handle();
@@ -374,6 +381,10 @@ void FloorSave(const Root& root, const std::vector<StoredRow>& rows) {
     }
     sqlite3_finalize(st);
     if (sqlite3_exec(db, "commit", nullptr, nullptr, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
+
+    DocumentQueries(account);
+    FloorParse(root.sourceText);
+    FloorParse(root.configText);
 }
 
 void ConsoleSave(benchmark::State& state, int scale) {
