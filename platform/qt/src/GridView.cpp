@@ -234,8 +234,11 @@ protected:
                     showCell(change.index, change.index2);
                 else if (change.index == 0)
                     model_->headerChanged();
-                else
+                else {
+                    // A reset forgets the current cell: the grid's is shown again.
                     showRows();
+                    showCurrent();
+                }
                 break;
             case forms::Property::Style: showLook(); break;
             case forms::Property::Selection: showCurrent(); break;

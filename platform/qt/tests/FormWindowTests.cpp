@@ -412,6 +412,16 @@ TEST_F(FormWindowTest, AGridRefilledInOneBatchShowsTheNewRowsAndLooksOnceItEnds)
     EXPECT_EQ(qtui::test::CellData(grid(), 4, 1, Qt::BackgroundRole).value<QBrush>().color(), qtui::ToQColor(0x00ff00));
     EXPECT_EQ(grid()->columnWidth(5), Px(4000)) << "the columns keep their widths";
     EXPECT_TRUE(grid()->isColumnHidden(6));
+
+    // Texts rewritten in a batch, the rows kept: the current row stays shown.
+    form_.ConfigGrid.setRow(3);
+    {
+        forms::Batch batch(form_.ConfigGrid);
+        form_.ConfigGrid.setTextMatrix(1, 1, "改名的任务");
+    }
+    EXPECT_EQ(qtui::test::CellText(grid(), 0, 1), QStringLiteral("改名的任务"));
+    EXPECT_EQ(grid()->currentIndex().row(), 2);
+    EXPECT_TRUE(grid()->selectionModel()->isRowSelected(2, {}));
 }
 
 TEST_F(FormWindowTest, AColumnSettingKeepsTheCellsAndTheirLooks) {
