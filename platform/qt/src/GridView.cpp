@@ -301,12 +301,12 @@ private:
         auto add = [&](forms::GridLook s, const char* rule) {
             if (look(s) != 0) sheet += QString::fromLatin1(rule).arg(ColorName(look(s)));
         };
-        add(forms::GridLook::BackColor, "QTableWidget { background-color: %1; }");
-        add(forms::GridLook::BackColorBkg, "QTableWidget QWidget#qt_scrollarea_viewport { background-color: %1; }");
-        add(forms::GridLook::GridColor, "QTableWidget { gridline-color: %1; }");
-        add(forms::GridLook::BackColorSel, "QTableWidget { selection-background-color: %1; }");
+        add(forms::GridLook::BackColor, "QTableView { background-color: %1; }");
+        add(forms::GridLook::BackColorBkg, "QTableView QWidget#qt_scrollarea_viewport { background-color: %1; }");
+        add(forms::GridLook::GridColor, "QTableView { gridline-color: %1; }");
+        add(forms::GridLook::BackColorSel, "QTableView { selection-background-color: %1; }");
         if (look(forms::GridLook::BackColorSel) != 0 || look(forms::GridLook::ForeColorSel) != 0)
-            sheet += QStringLiteral("QTableWidget { selection-color: %1; }").arg(ColorName(look(forms::GridLook::ForeColorSel)));
+            sheet += QStringLiteral("QTableView { selection-color: %1; }").arg(ColorName(look(forms::GridLook::ForeColorSel)));
         if (look(forms::GridLook::BackColorFixed) != 0) {
             const QString border = look(forms::GridLook::GridLinesFixed) && look(forms::GridLook::GridColorFixed)
                                        ? ColorName(look(forms::GridLook::GridColorFixed))

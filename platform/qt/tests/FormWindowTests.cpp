@@ -424,6 +424,20 @@ TEST_F(FormWindowTest, AGridRefilledInOneBatchShowsTheNewRowsAndLooksOnceItEnds)
     EXPECT_TRUE(grid()->selectionModel()->isRowSelected(2, {}));
 }
 
+// The grid's own colours reach the painted widget: the selected row in the
+// selection colours, the lines between cells in the grid colour.
+TEST_F(FormWindowTest, GridPaintsItsLookColours) {
+    form_.ConfigGrid.setLook(forms::GridLook::BackColorSel, 0x00C0FF);
+    form_.ConfigGrid.setLook(forms::GridLook::GridColor, 0xFF0000);
+    form_.ConfigGrid.setRow(2);
+    const QImage image = grid()->viewport()->grab().toImage();
+    const QRect selected = grid()->visualRect(grid()->model()->index(1, 4));  // an empty cell
+    const QRect plain = grid()->visualRect(grid()->model()->index(0, 4));
+    EXPECT_EQ(QColor(image.pixel(selected.center())), qtui::ToQColor(0x00C0FF));
+    EXPECT_EQ(QColor(image.pixel(plain.center())), qtui::ToQColor(0xFFFFFF));
+    EXPECT_EQ(QColor(image.pixel(plain.right() + 1, plain.center().y())), qtui::ToQColor(0xFF0000));
+}
+
 TEST_F(FormWindowTest, AColumnSettingKeepsTheCellsAndTheirLooks) {
     form_.ConfigGrid.setCellLook(1, 1, {0x0000ff, forms::Grid::kGridColor, ""});
     const QBrush red = qtui::test::CellData(grid(), 0, 1, Qt::ForegroundRole).value<QBrush>();
