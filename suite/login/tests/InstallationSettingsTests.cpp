@@ -18,6 +18,10 @@ TEST(InstallationSettings, TheFolderIsTheRegistrysElseTheRootsAndARefusedReadIsS
     registry::SetString(registry::Root::LocalMachine, kKey, "", (root.path() / "elsewhere").string());
     EXPECT_EQ(suite::InstallationSettings::InstallFolder(), root.path() / "elsewhere");
 
+    // Removed however the test ends: a hook left behind refuses every later test's registry.
+    struct Unhook {
+        ~Unhook() { registry::InjectFailure({}); }
+    } unhook;
     registry::InjectFailure([](std::string_view) { return registry::ERROR_ACCESS_DENIED; });
     try {
         suite::InstallationSettings::InstallFolder();
@@ -26,7 +30,6 @@ TEST(InstallationSettings, TheFolderIsTheRegistrysElseTheRootsAndARefusedReadIsS
         EXPECT_EQ(e.description().rfind("无法从注册表读取安装文件夹", 0), 0u) << e.description();
         EXPECT_NE(e.description().find(kKey), std::string::npos) << e.description();
     }
-    registry::InjectFailure({});
 }
 
 }  // namespace
