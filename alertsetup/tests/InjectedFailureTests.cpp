@@ -227,11 +227,11 @@ protected:
         std::size_t at = 0;
         std::size_t from = 0;
         for (std::size_t p = text.find('%');; p = text.find('%', p + 2)) {
-            const std::string piece = text.substr(from, p == std::string::npos ? std::string::npos : p - from);
-            const std::size_t found = prompt.find(piece, at);
+            const std::string fragment = text.substr(from, p == std::string::npos ? std::string::npos : p - from);
+            const std::size_t found = prompt.find(fragment, at);
             if (found == std::string::npos || (from == 0 && found != 0)) return false;
-            at = found + piece.size();
-            if (p == std::string::npos) return at == prompt.size() || piece.empty();
+            at = found + fragment.size();
+            if (p == std::string::npos) return at == prompt.size() || fragment.empty();
             from = p + 2;
         }
     }
