@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <iterator>
 
 namespace qtui {
 
@@ -139,8 +140,21 @@ QPoint FormWindow::hostOrigin(const forms::Control& control) const {
 }
 
 void FormWindow::dropGoneViews() {
-    views_.erase(std::remove_if(views_.begin(), views_.end(), [](const auto& v) { return v->control() == nullptr; }),
-                 views_.end());
+    const auto gone =
+        std::stable_partition(views_.begin(), views_.end(), [](const auto& v) { return v->control() != nullptr; });
+    std::vector<std::unique_ptr<ControlView>> dropped(std::make_move_iterator(gone),
+                                                      std::make_move_iterator(views_.end()));
+    views_.erase(gone, views_.end());
+    retire(std::move(dropped));
+}
+
+// A control may go away inside a handler that its own view's input started:
+// the view lives on, its control gone, until that input has returned.
+void FormWindow::retire(std::vector<std::unique_ptr<ControlView>> views) {
+    if (views.empty()) return;
+    const bool pending = !retired_.empty();
+    for (auto& v : views) retired_.push_back(std::move(v));
+    if (!pending) QTimer::singleShot(0, this, [this] { retired_.clear(); });
 }
 
 void FormWindow::syncControls() {
@@ -202,6 +216,7 @@ void FormWindow::formGone() {
     auto it = registry().find(form_);
     if (it != registry().end() && it->second == this) registry().erase(it);
     form_ = nullptr;
+    retire(std::move(views_));
     views_.clear();
     hide();
     if (deleteWhenGone_) deleteLater();

@@ -332,6 +332,8 @@ private:
     }
 
     void resyncLater() {
+        // A grid gone needs no resync, and its view goes on the next turn too.
+        if (!control_) return;
         QTimer::singleShot(0, table_, [this] {
             if (control_) showCurrent();
         });

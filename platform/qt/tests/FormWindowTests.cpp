@@ -562,6 +562,20 @@ TEST_F(FormWindowTest, HandlersMayChangeWhatTheirOwnClickCameFrom) {
     window_->flush();
     EXPECT_EQ(window_->menuAction(form_.mFile), nullptr);
     EXPECT_EQ(bar->actions().size(), 2);
+
+    // A grid goes away inside the row change its own click raised.
+    auto extra = std::make_unique<forms::Grid>(form_, "ExtraGrid");
+    extra->move(150, 150, 3000, 2000);
+    extra->setCols(2);
+    extra->setRows(3);
+    window_->flush();
+    QPointer<QTableView> table(widget<QTableView>("ExtraGrid"));
+    ASSERT_TRUE(table);
+    extra->RowColChange = [&] { extra.reset(); };
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(1, 1)).center());
+    qtui::test::DrainDeletes();
+    EXPECT_FALSE(extra);
+    EXPECT_TRUE(table.isNull());
 }
 
 TEST_F(FormWindowTest, UserResizeReachesTheFormsResize) {

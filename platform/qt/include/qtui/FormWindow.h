@@ -119,11 +119,13 @@ private:
     ControlView* viewOf(const forms::Control& control) const;
     bool handleKeyRelease(QObject* watched, QEvent* event);
     void formGone();
+    void retire(std::vector<std::unique_ptr<ControlView>> views);
 
     forms::Form* form_;
     QWidget* client_ = nullptr;
     QMenuBar* menuBar_ = nullptr;
     std::vector<std::unique_ptr<ControlView>> views_;
+    std::vector<std::unique_ptr<ControlView>> retired_;  // their controls gone; destroyed on the next turn
     std::map<const forms::MenuItem*, QPointer<QAction>> actions_;
     bool menuDirty_ = false;
     bool controlsDirty_ = false;
