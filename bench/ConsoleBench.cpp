@@ -4,11 +4,13 @@
 //
 // The floor is the least any console could do with the same data: the
 // start-up queries through SQLite's C API, both documents parsed by
-// libxml2, and a bare Qt tree and table of the same size shown. Console and
+// libxml2, and a bare Qt tree and a bare table model (a list of rows of
+// texts) behind a Qt table view, of the same size, shown. Console and
 // floor alternate within each iteration, so that a busy machine slows both
 // alike; the ratio is what to read.
 
 #include "Measure.h"
+#include "TextRows.h"
 #include "frmLog.h"
 #include "frmTask.h"
 
@@ -26,7 +28,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTreeWidget>
 
 #include <benchmark/benchmark.h>
@@ -69,6 +71,9 @@ void Settle() {
 
 // ---------------------------------------------------------------- demo roots
 
+// The grid's seven columns of texts, as the floor holds them.
+using Rows = bench::TextRows<7>;
+
 struct TreeNode {
     int parent;   // index into the nodes, -1 for a root
     QString text;
@@ -82,7 +87,7 @@ struct Root {
     std::string sourceText;
     std::string configText;
     std::vector<TreeNode> tree;
-    std::vector<std::array<QString, 7>> rows;   // the grid under the alert root
+    std::vector<Rows::Row> rows;   // the grid under the alert root
     QSize windowSize;
 };
 
@@ -156,7 +161,7 @@ Root& Prepare(int scale) {
         root->tree.push_back({n.parent() ? index.at(n.parent()) : -1, QString::fromStdString(n.text())});
     }
     for (int r = 1; r < w->ConfigGrid.rows(); ++r) {
-        std::array<QString, 7> row;
+        Rows::Row row;
         for (int c = 0; c < 7; ++c) row[static_cast<size_t>(c)] = QString::fromStdString(w->ConfigGrid.textMatrix(r, c));
         root->rows.push_back(row);
     }
@@ -288,27 +293,25 @@ void FloorParse(const std::string& text) {
     xmlFreeDoc(doc);
 }
 
-void FillTable(QTableWidget& table, const Root& root) {
-    table.setRowCount(0);
-    table.setRowCount(static_cast<int>(root.rows.size()));
-    for (int r = 0; r < static_cast<int>(root.rows.size()); ++r) {
-        for (int c = 0; c < 7; ++c) table.setItem(r, c, new QTableWidgetItem(root.rows[static_cast<size_t>(r)][static_cast<size_t>(c)]));
-    }
+// The grid's rows shown again, in one reset.
+void FillTable(Rows& rows, const Root& root) {
+    rows.reset([&](std::vector<Rows::Row>& shown) { shown.assign(root.rows.begin(), root.rows.end()); });
 }
 
 // A window with a bare tree and a bare table holding what the console shows.
 struct FloorWindow {
+    Rows rows;   // outlives the view, which is deleted with `top`
     QWidget top;
     QTreeWidget* tree;
-    QTableWidget* table;
+    QTableView* table;
 
     explicit FloorWindow(const Root& root) {
         top.resize(root.windowSize);
         auto* layout = new QHBoxLayout(&top);
         tree = new QTreeWidget(&top);
         tree->setHeaderHidden(true);
-        table = new QTableWidget(&top);
-        table->setColumnCount(7);
+        table = new QTableView(&top);
+        table->setModel(&rows);
         layout->addWidget(tree, 1);
         layout->addWidget(table, 3);
         std::vector<QTreeWidgetItem*> items;
@@ -321,7 +324,7 @@ struct FloorWindow {
                 items[static_cast<size_t>(n.parent)]->addChild(item);
             items.push_back(item);
         }
-        FillTable(*table, root);
+        FillTable(rows, root);
         top.show();
         Settle();
     }
@@ -581,10 +584,10 @@ void NodeClick(benchmark::State& state, int scale) {
             return Seconds(t);
         },
         [&] {
-            floorWindow.table->setRowCount(0);
+            floorWindow.rows.reset([](std::vector<Rows::Row>& shown) { shown.clear(); });
             Settle();
             const auto t = Clock::now();
-            FillTable(*floorWindow.table, root);
+            FillTable(floorWindow.rows, root);
             Settle();
             return Seconds(t);
         });

@@ -8,6 +8,7 @@
 // floor alternate within each iteration; the ratio is what to read.
 
 #include "Measure.h"
+#include "TextRows.h"
 #include "PavrinthView.h"
 #include "Resources.h"
 
@@ -17,7 +18,6 @@
 #include <forms/Forms.h>
 #include <qtui/Application.h>
 
-#include <QAbstractTableModel>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QTableView>
@@ -114,22 +114,7 @@ struct View {
     }
 };
 
-// The floor's rows: texts only, each cell read once.
-class Rows : public QAbstractTableModel {
-public:
-    static constexpr int kCols = 7;
-    std::vector<std::array<QString, kCols>> rows;
-    void begin() { beginResetModel(); }
-    void end() { endResetModel(); }
-    int rowCount(const QModelIndex& parent) const override {
-        return parent.isValid() ? 0 : static_cast<int>(rows.size());
-    }
-    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : kCols; }
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (role != Qt::DisplayRole || !index.isValid()) return {};
-        return rows[static_cast<size_t>(index.row())][static_cast<size_t>(index.column())];
-    }
-};
+using Rows = bench::TextRows<7>;
 
 // The floor: the tree's systems and the grid's rows, read and shown bare.
 struct Floor {
@@ -176,16 +161,16 @@ struct Floor {
             (*system ? " where t.ReportSystemCode = ?1" : "");
         sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
         if (*system) sqlite3_bind_text(st, 1, system, -1, SQLITE_STATIC);
-        rows.begin();
-        rows.rows.clear();
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            auto& row = rows.rows.emplace_back();
-            for (int c = 0; c < Rows::kCols; ++c) {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-                row[static_cast<size_t>(c)] = QString::fromUtf8(text ? text : "");
+        rows.reset([&](std::vector<Rows::Row>& shown) {
+            shown.clear();
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                auto& row = shown.emplace_back();
+                for (size_t c = 0; c < row.size(); ++c) {
+                    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, static_cast<int>(c)));
+                    row[c] = QString::fromUtf8(text ? text : "");
+                }
             }
-        }
-        rows.end();
+        });
         sqlite3_finalize(st);
         Settle();
     }
