@@ -49,20 +49,25 @@ bool Shows(const std::string& tag, const forms::Node& node, const std::string& s
 }  // namespace
 
 // The schedules a fill considers, what "//AlertSchedule[@operate!='DELETE']"
-// selects, and the first Alert of each name, read in one walk each; a click
-// on another node reads them again only when a document changed.
+// selects, each with the first Alert of its source's name, read in one walk
+// each; a click on another node reads them again only when a document
+// changed.
 struct frmTask::FillSource {
-    struct Schedule {
-        std::string source, name, description, state, creator;
-    };
     struct Alert {
         std::string type, subid, showname;
     };
+    struct Schedule {
+        std::string source, name, description, state, creator;
+        const Alert* alert;   // into `alerts`, or the empty one
+    };
+    FillSource() = default;
+    FillSource(const FillSource&) = delete;   // a copy's schedules would point into the original
+    FillSource& operator=(const FillSource&) = delete;
     std::uint64_t changes = 0;
     xml::Document sourceDoc;
     xml::Document configDoc;
     std::vector<Schedule> schedules;
-    std::unordered_map<std::string, Alert> alerts;
+    std::unordered_map<std::string, Alert> alerts;   // its nodes stay put: the schedules point into it
 };
 
 const frmTask::FillSource& frmTask::ReadFillSource() {
@@ -74,16 +79,21 @@ const frmTask::FillSource& frmTask::ReadFillSource() {
     read->changes = changes;
     read->sourceDoc = *defs::gSourceDoc;
     read->configDoc = *defs::gConfigDoc;
-    for (const xml::Node& element : defs::gConfigDoc->descendantElements("AlertSchedule")) {
-        auto a = element.getAttributes({"operate", "source", "name", "description", "state", "creator"});
-        if (!a[0] || *a[0] == "DELETE") continue;
-        read->schedules.push_back({a[1].value_or(""), a[2].value_or(""), a[3].value_or(""), a[4].value_or(""),
-                                   a[5].value_or("")});
-    }
     for (const xml::Node& element : defs::gSourceDoc->descendantElements("Alert")) {
         auto a = element.getAttributes({"name", "type", "subid", "showname"});
         if (a[0]) read->alerts.try_emplace(std::move(*a[0]), FillSource::Alert{a[1].value_or(""), a[2].value_or(""),
                                                                               a[3].value_or("")});
+    }
+    // Each schedule's Alert is looked up here, once, rather than on every fill.
+    static const FillSource::Alert kNoAlert;
+    for (const xml::Node& element : defs::gConfigDoc->descendantElements("AlertSchedule")) {
+        auto a = element.getAttributes({"operate", "source", "name", "description", "state", "creator"});
+        if (!a[0] || *a[0] == "DELETE") continue;
+        std::string source = a[1].value_or("");
+        const auto found = read->alerts.find(source);
+        const FillSource::Alert* alert = found == read->alerts.end() ? &kNoAlert : &found->second;
+        read->schedules.push_back({std::move(source), a[2].value_or(""), a[3].value_or(""), a[4].value_or(""),
+                                   a[5].value_or(""), alert});
     }
     mFillSource = read;
     return *read;
@@ -106,27 +116,21 @@ void frmTask::FillConfigGrid(forms::Node& node) {
 
     const std::string started = defs::GetString("String.XQ.RX.Alert.0081");
     const std::string stopped = defs::GetString("String.XQ.RX.Alert.0082");
-    static const FillSource::Alert kNoAlert;
-    struct Row {
-        const FillSource::Schedule* schedule;
-        const FillSource::Alert* alert;
-    };
-    std::vector<Row> rows;
+    std::vector<const FillSource::Schedule*> rows;
     for (const FillSource::Schedule& schedule : documents.schedules) {
-        const auto found = documents.alerts.find(schedule.source);
-        const FillSource::Alert& alert = found == documents.alerts.end() ? kNoAlert : found->second;
-        if (Shows(tag, node, schedule.source, alert.type, alert.subid, installed)) rows.push_back({&schedule, &alert});
+        if (Shows(tag, node, schedule.source, schedule.alert->type, schedule.alert->subid, installed))
+            rows.push_back(&schedule);
     }
 
     ConfigGrid.setRows(static_cast<int>(rows.size()) + 1);
     int r = 0;
-    for (const Row& row : rows) {
+    for (const FillSource::Schedule* row : rows) {
         ++r;
-        const FillSource::Schedule& s = *row.schedule;
+        const FillSource::Schedule& s = *row;
         const bool report = s.source == kReportMonitor;
         ConfigGrid.setTextMatrix(r, kColNumber, std::to_string(r));
         ConfigGrid.setTextMatrix(r, kColName, report ? s.description : s.name);
-        ConfigGrid.setTextMatrix(r, kColSource, row.alert->showname);
+        ConfigGrid.setTextMatrix(r, kColSource, s.alert->showname);
         ConfigGrid.setTextMatrix(r, kColState, s.state == "停止" ? stopped : started);
         ConfigGrid.setTextMatrix(r, kColCreator, s.creator);
         ConfigGrid.setTextMatrix(r, kColDescription, s.description);

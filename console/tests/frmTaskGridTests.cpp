@@ -154,6 +154,16 @@ TEST_F(ScheduleGrid, EachFillShowsTheDocumentsAsTheyAreNow) {
         {"the source renamed",
          [] { defs::gSourceDoc->selectSingleNode("//Alert[@name='A1']").setAttribute("showname", "改名"); },
          {"s7", "new"}, "改名"},
+        {"an Alert of the same name put first",
+         [] {
+             xml::Node first = defs::gSourceDoc->createElement("Alert");
+             first.setAttribute("name", "A1");
+             first.setAttribute("type", "alert");
+             first.setAttribute("showname", "前置");
+             xml::Node sources = defs::gSourceDoc->documentElement();
+             sources.insertBefore(first, sources.firstChild());
+         },
+         {"s7", "new"}, "前置"},
         {"the sources reloaded into the same document",
          [] { ASSERT_TRUE(defs::gSourceDoc->loadXML("<AlertSources><Alert name='A1' type='alert' showname='重载'/></AlertSources>")); },
          {"s7", "new"}, "重载"},
