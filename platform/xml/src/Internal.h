@@ -5,8 +5,11 @@
 
 #include <xml/Dom.h>
 
+#include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <libxml/xmlerror.h>
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -94,6 +97,11 @@ void RequireName(std::string_view name, const std::string& kind);
 // one of them, which would leave a handle dangling.
 void Link(xmlNodePtr parent, xmlNodePtr n, xmlNodePtr before);
 
+// The element's attribute with the qualified name `name`, or null.
+xmlAttrPtr FindAttr(xmlNodePtr el, std::string_view name);
+// The value of each named attribute of `el`, in one pass over them.
+std::vector<std::optional<std::string>> AttributeValues(xmlNodePtr el, std::initializer_list<std::string_view> names);
+
 // --- serialisation (Serialise.cpp) ---------------------------------------
 
 enum class Target { Memory, File };
@@ -108,7 +116,29 @@ std::optional<std::vector<Pseudo>> ReadPseudoAttributes(std::string_view d);
 
 void Write(std::string& out, xmlNodePtr n, Target target);
 
+// The element `el` of a text being read, as Write gives it once the text is
+// loaded: white space only text dropped as a load drops it, and without the
+// attribute `omitted` (none when empty).
+void WriteAsLoaded(std::string& out, xmlNodePtr el, std::string_view omitted);
+
 // --- loading (Load.cpp) ----------------------------------------------------
+
+// Never the network, never an outside entity or DTD (no NOENT/DTDLOAD).
+// Short texts (most attribute values) are kept inside their node rather
+// than in an allocation of their own: fewer to make and to free.
+inline constexpr int kLoadOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT;
+
+// Keeps the first error of a parse: the one that tells what is wrong; the
+// parser's last one is often only a consequence ("premature end of data").
+void NoteFirstError(ParseError& first, const xmlError* error);
+// What a refused text reports: its first error, else the parser's last one.
+ParseError Refused(ParseError first, xmlParserCtxtPtr ctxt, std::string_view text);
+
+// Whether white space only text directly in `el` stays, when it stays in
+// its parent as `inherited` says: xml:space="preserve" keeps it, "default"
+// drops it again; a load drops it by default.
+bool KeepsBlanks(xmlNodePtr el, bool inherited);
+bool IsBlank(const xmlChar* s);
 
 void SetEmpty(const std::shared_ptr<DocumentState>& st, ParseError error);
 bool Parse(const std::shared_ptr<DocumentState>& st, std::string_view text, const char* url, bool textIsUtf8);

@@ -13,13 +13,6 @@ namespace xml::detail {
 
 namespace {
 
-bool IsBlank(const xmlChar* s) {
-    if (!s) return true;
-    for (; *s; ++s)
-        if (*s != ' ' && *s != '\t' && *s != '\n' && *s != '\r') return false;
-    return true;
-}
-
 // The element's xml:space, or null. Asked of libxml2 only when the element
 // has an attribute in a namespace or the document declares defaults: most
 // have neither, and the question cost as much as the rest of the walk.
@@ -35,13 +28,7 @@ void StripBlanks(xmlNodePtr parent, bool preserve) {
     for (xmlNodePtr c = parent->children; c;) {
         xmlNodePtr next = c->next;
         if (c->type == XML_ELEMENT_NODE) {
-            bool keep = preserve;
-            if (xmlChar* sp = XmlSpace(c)) {
-                if (xmlStrEqual(sp, BAD_CAST "preserve")) keep = true;
-                else if (xmlStrEqual(sp, BAD_CAST "default")) keep = false;
-                xmlFree(sp);
-            }
-            StripBlanks(c, keep);
+            StripBlanks(c, KeepsBlanks(c, preserve));
         } else if (c->type == XML_TEXT_NODE && !preserve && IsBlank(c->content)) {
             xmlUnlinkNode(c);
             xmlFreeNode(c);
@@ -71,6 +58,45 @@ std::optional<std::string> DeclarationData(std::string_view text) {
 
 }  // namespace
 
+bool IsBlank(const xmlChar* s) {
+    if (!s) return true;
+    for (; *s; ++s)
+        if (*s != ' ' && *s != '\t' && *s != '\n' && *s != '\r') return false;
+    return true;
+}
+
+bool KeepsBlanks(xmlNodePtr el, bool inherited) {
+    xmlChar* sp = XmlSpace(el);
+    if (!sp) return inherited;
+    if (xmlStrEqual(sp, BAD_CAST "preserve")) inherited = true;
+    else if (xmlStrEqual(sp, BAD_CAST "default")) inherited = false;
+    xmlFree(sp);
+    return inherited;
+}
+
+void NoteFirstError(ParseError& first, const xmlError* error) {
+    if (first.errorCode == 0 && error && error->level >= XML_ERR_ERROR) {
+        first.errorCode = error->code;
+        first.reason = error->message ? Trimmed(error->message) : std::string();
+        first.line = error->line;
+        first.linepos = error->int2;
+    }
+}
+
+ParseError Refused(ParseError first, xmlParserCtxtPtr ctxt, std::string_view text) {
+    if (first.errorCode != 0) return first;
+    first = {kXmlError, "the text is not a well-formed XML document", 0, 0};
+    if (xmlErrorPtr le = ctxt ? xmlCtxtGetLastError(ctxt) : nullptr; le && le->code != XML_ERR_OK) {
+        first.errorCode = le->code;
+        if (le->message) first.reason = Trimmed(le->message);
+        first.line = le->line;
+        first.linepos = le->int2;
+    } else if (text.empty()) {
+        first.reason = "the document is empty";
+    }
+    return first;
+}
+
 void SetEmpty(const std::shared_ptr<detail::DocumentState>& st, ParseError error) {
     st->holder = detail::NewHolder();
     st->holder->owner = st;
@@ -93,24 +119,13 @@ bool Parse(const std::shared_ptr<detail::DocumentState>& st, std::string_view te
     std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> ctxt(
         inPieces ? xmlCreatePushParserCtxt(nullptr, nullptr, nullptr, 0, url) : xmlNewParserCtxt(), xmlFreeParserCtxt);
     if (!ctxt) Fail("out of memory");
-    // The first error is the one that tells what is wrong; the parser's last
-    // one is often only a consequence ("premature end of data").
     ParseError first;
     ctxt->_private = &first;
     ctxt->sax->serror = [](void* data, auto* error) {
         auto* c = static_cast<xmlParserCtxtPtr>(data);
-        auto* e = static_cast<ParseError*>(c->_private);
-        if (e && e->errorCode == 0 && error && error->level >= XML_ERR_ERROR) {
-            e->errorCode = error->code;
-            e->reason = error->message ? Trimmed(error->message) : std::string();
-            e->line = error->line;
-            e->linepos = error->int2;
-        }
+        if (auto* e = static_cast<ParseError*>(c->_private)) NoteFirstError(*e, error);
     };
-    // Never the network, never an outside entity or DTD (no NOENT/DTDLOAD).
-    // Short texts (most attribute values) are kept inside their node rather
-    // than in an allocation of their own: fewer to make and to free.
-    int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT;
+    int options = kLoadOptions;
     if (textIsUtf8) options |= XML_PARSE_IGNORE_ENC;
     xmlDocPtr d = nullptr;
     if (!inPieces) {
@@ -138,18 +153,7 @@ bool Parse(const std::shared_ptr<detail::DocumentState>& st, std::string_view te
         return true;
     }
     if (d) xmlFreeDoc(d);
-    if (first.errorCode == 0) {
-        first = {kXmlError, "the text is not a well-formed XML document", 0, 0};
-        if (xmlErrorPtr le = xmlCtxtGetLastError(ctxt.get()); le && le->code != XML_ERR_OK) {
-            first.errorCode = le->code;
-            if (le->message) first.reason = Trimmed(le->message);
-            first.line = le->line;
-            first.linepos = le->int2;
-        } else if (text.empty()) {
-            first.reason = "the document is empty";
-        }
-    }
-    SetEmpty(st, std::move(first));
+    SetEmpty(st, Refused(std::move(first), ctxt.get(), text));
     return false;
 }
 

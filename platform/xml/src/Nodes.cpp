@@ -170,6 +170,10 @@ bool HasQName(xmlNodePtr n, std::string_view name) {
     return covers(name, n->name) == name.size();
 }
 
+}  // namespace
+
+namespace detail {
+
 xmlAttrPtr FindAttr(xmlNodePtr el, std::string_view name) {
     if (el->type != XML_ELEMENT_NODE) return nullptr;
     for (xmlAttrPtr a = el->properties; a; a = a->next)
@@ -177,7 +181,24 @@ xmlAttrPtr FindAttr(xmlNodePtr el, std::string_view name) {
     return nullptr;
 }
 
-}  // namespace
+std::vector<std::optional<std::string>> AttributeValues(xmlNodePtr el, std::initializer_list<std::string_view> names) {
+    std::vector<std::optional<std::string>> values(names.size());
+    if (el->type != XML_ELEMENT_NODE) return values;
+    size_t left = names.size();
+    for (xmlAttrPtr a = el->properties; a && left > 0; a = a->next) {
+        size_t i = 0;
+        for (std::string_view name : names) {
+            if (!values[i] && HasQName(reinterpret_cast<xmlNodePtr>(a), name)) {
+                values[i] = Content(reinterpret_cast<xmlNodePtr>(a));
+                --left;
+            }
+            ++i;
+        }
+    }
+    return values;
+}
+
+}  // namespace detail
 
 // --- holder -----------------------------------------------------------------
 
@@ -471,21 +492,7 @@ std::optional<std::string> Node::getAttribute(std::string_view name) const {
 }
 
 std::vector<std::optional<std::string>> Node::getAttributes(std::initializer_list<std::string_view> names) const {
-    xmlNodePtr el = require();
-    std::vector<std::optional<std::string>> values(names.size());
-    if (el->type != XML_ELEMENT_NODE) return values;
-    size_t left = names.size();
-    for (xmlAttrPtr a = el->properties; a && left > 0; a = a->next) {
-        size_t i = 0;
-        for (std::string_view name : names) {
-            if (!values[i] && HasQName(reinterpret_cast<xmlNodePtr>(a), name)) {
-                values[i] = Content(reinterpret_cast<xmlNodePtr>(a));
-                --left;
-            }
-            ++i;
-        }
-    }
-    return values;
+    return AttributeValues(require(), names);
 }
 
 bool Node::hasAttribute(std::string_view name) const { return FindAttr(require(), name) != nullptr; }

@@ -89,14 +89,20 @@ void WriteAttr(std::string& out, xmlNodePtr a) {
     out += '"';
 }
 
-}  // namespace
+// How text of white space only is written: as the tree holds it, or as a
+// load leaves it in an element (dropped, or kept by xml:space).
+enum class Blanks { AsHeld, Dropped, Kept };
 
-void Write(std::string& out, xmlNodePtr n, Target target) {
+bool Written(xmlNodePtr c, Blanks blanks) {
+    return blanks != Blanks::Dropped || c->type != XML_TEXT_NODE || !IsBlank(c->content);
+}
+
+void WriteNode(std::string& out, xmlNodePtr n, Target target, Blanks blanks, std::string_view omitted = {}) {
     switch (n->type) {
     case XML_DOCUMENT_NODE:
     case XML_HTML_DOCUMENT_NODE:
     case XML_DOCUMENT_FRAG_NODE:
-        for (xmlNodePtr c = n->children; c; c = c->next) Write(out, c, target);
+        for (xmlNodePtr c = n->children; c; c = c->next) WriteNode(out, c, target, blanks);
         break;
     case XML_ELEMENT_NODE: {
         std::string q = QName(n);
@@ -109,15 +115,25 @@ void Write(std::string& out, xmlNodePtr n, Target target) {
             EscapeAttr(out, S(ns->href));
             out += '"';
         }
+        const xmlAttrPtr skipped = omitted.empty() ? nullptr : FindAttr(n, omitted);
         for (xmlAttrPtr a = n->properties; a; a = a->next) {
+            if (a == skipped) continue;
             out += ' ';
             WriteAttr(out, reinterpret_cast<xmlNodePtr>(a));
         }
-        if (!n->children) {
+        xmlNodePtr first = n->children;
+        while (first && !Written(first, blanks)) first = first->next;
+        if (!first) {
             out += "/>";
         } else {
             out += '>';
-            for (xmlNodePtr c = n->children; c; c = c->next) Write(out, c, target);
+            for (xmlNodePtr c = first; c; c = c->next) {
+                if (!Written(c, blanks)) continue;
+                Blanks inner = blanks;
+                if (blanks != Blanks::AsHeld && c->type == XML_ELEMENT_NODE)
+                    inner = KeepsBlanks(c, blanks == Blanks::Kept) ? Blanks::Kept : Blanks::Dropped;
+                WriteNode(out, c, target, inner);
+            }
             out += "</" + q + ">";
         }
         break;
@@ -156,6 +172,18 @@ void Write(std::string& out, xmlNodePtr n, Target target) {
     default:
         break;
     }
+}
+
+}  // namespace
+
+void Write(std::string& out, xmlNodePtr n, Target target) { WriteNode(out, n, target, Blanks::AsHeld); }
+
+void WriteAsLoaded(std::string& out, xmlNodePtr el, std::string_view omitted) {
+    std::vector<xmlNodePtr> ancestors;
+    for (xmlNodePtr p = el->parent; p && p->type == XML_ELEMENT_NODE; p = p->parent) ancestors.push_back(p);
+    bool kept = false;
+    for (auto a = ancestors.rbegin(); a != ancestors.rend(); ++a) kept = KeepsBlanks(*a, kept);
+    WriteNode(out, el, Target::Memory, KeepsBlanks(el, kept) ? Blanks::Kept : Blanks::Dropped, omitted);
 }
 
 }  // namespace xml::detail
