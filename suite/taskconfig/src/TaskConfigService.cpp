@@ -17,6 +17,7 @@
 #include <com/Text.h>
 #include <registry/Registry.h>
 #include <xml/Dom.h>
+#include <xml/Stream.h>
 
 #include <array>
 #include <iterator>
@@ -291,10 +292,6 @@ std::string ScheduleDocument(ado::Recordset& rs, const std::string& smsServer = 
     return out + "</AlertConfig>";
 }
 
-std::string attribute(const xml::Node& el, const char* name) {
-    return el.getAttribute(name).value_or(std::string());
-}
-
 // What one schedule element stores.
 struct Row {
     std::string name, source, state, creator, description, account, year, dbname, content;
@@ -316,212 +313,22 @@ struct Marked {
 
 bool IsMarker(std::string_view op) { return op == "DELETE" || op == "UPDATE" || op == "ADD"; }
 
-std::vector<Marked> MarkedOf(const xml::Document& doc) {
+// The schedules a save applies, read from the document's text without
+// building its tree: most schedules of a large document are unchanged, and
+// a tree of them took as long as the rest of the save. Nothing when the
+// text does not parse, with why in `error`.
+std::optional<std::vector<Marked>> MarkedOf(const std::string& text, xml::ParseError& error) {
     std::vector<Marked> marked;
-    for (const xml::Node& el : doc.selectNodes("//AlertSchedule")) {
-        std::string op = attribute(el, "operate");
-        if (!IsMarker(op)) continue;
-        xml::Node copy = el.cloneNode(true);
-        copy.removeAttribute("operate");
-        marked.push_back({std::move(op),
-                          {attribute(el, "name"), attribute(el, "source"), attribute(el, "state"),
-                           attribute(el, "creator"), attribute(el, "description"), attribute(el, "account"),
-                           attribute(el, "year"), attribute(el, "dbname"), copy.xml()}});
-    }
+    const bool parsed = xml::ReadElements(text, "AlertSchedule", [&](const xml::StreamElement& el) {
+        auto v = el.getAttributes({"operate", "name", "source", "state", "creator", "description", "account", "year",
+                                   "dbname"});
+        if (!v[0] || !IsMarker(*v[0])) return;
+        auto at = [&](size_t i) { return std::move(v[i]).value_or(std::string()); };
+        marked.push_back({at(0), {at(1), at(2), at(3), at(4), at(5), at(6), at(7), at(8), el.xml("operate")}});
+    }, error);
+    if (!parsed) return std::nullopt;
     return marked;
 }
-
-// A schedule document in the form the XML layer writes (xml::Document::xml):
-// an optional declaration <?xml version="1.0"?>, plain ASCII names,
-// attributes after one blank each in quotation marks, the writer's escapes
-// and no others, no text of blanks only, no start tag closed by an end tag
-// at once. Such a text loads as XML and writes itself out again unchanged,
-// so a schedule's stored element is its text less its marker. The console's
-// document is read so, without building a tree of it, which took as long as
-// the rest of the save; any other text goes through the XML layer.
-class WrittenDocument {
-public:
-    explicit WrittenDocument(std::string_view text) : s_(text) {
-        constexpr std::string_view kDeclaration = "<?xml version=\"1.0\"?>";
-        if (s_.substr(0, kDeclaration.size()) == kDeclaration) i_ = kDeclaration.size();
-        ok_ = element() && i_ == s_.size();
-    }
-
-    bool ok() const { return ok_; }
-    std::vector<Marked>& marked() { return marked_; }
-
-private:
-    struct Attribute {
-        std::string_view name, value;   // the value as written, without its quotation marks
-        size_t from, to;                // the blank before the name to the closing mark
-    };
-
-    bool at(char c) const { return i_ < s_.size() && s_[i_] == c; }
-    bool skip(std::string_view word) {
-        if (s_.substr(i_, word.size()) != word) return false;
-        i_ += word.size();
-        return true;
-    }
-
-    bool name(std::string_view& out) {
-        auto start = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
-        const size_t from = i_;
-        if (i_ >= s_.size() || !start(s_[i_])) return false;
-        while (i_ < s_.size() && (start(s_[i_]) || (s_[i_] >= '0' && s_[i_] <= '9') || s_[i_] == '-' || s_[i_] == '.'))
-            ++i_;
-        out = s_.substr(from, i_ - from);
-        auto is = [&](size_t k, char c) { return out.size() > k && (out[k] | 0x20) == c; };
-        return !(is(0, 'x') && is(1, 'm') && is(2, 'l'));
-    }
-
-    // One character XML holds, in UTF-8, other than markup and control characters.
-    bool character() {
-        const auto b = static_cast<unsigned char>(s_[i_]);
-        if (b < 0x80) {
-            ++i_;
-            return b >= 0x20;
-        }
-        const int n = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC2 ? 1 : -1;
-        if (n < 0 || b > 0xF4 || i_ + static_cast<size_t>(n) >= s_.size()) return false;
-        unsigned long cp = b & (0x3F >> n);
-        for (int k = 1; k <= n; ++k) {
-            const auto c = static_cast<unsigned char>(s_[i_ + static_cast<size_t>(k)]);
-            if ((c & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        i_ += static_cast<size_t>(n) + 1;
-        const unsigned long least[] = {0, 0x80, 0x800, 0x10000};
-        return cp >= least[n] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF) && cp != 0xFFFE && cp != 0xFFFF;
-    }
-
-    // An attribute value up to its closing mark, or a text up to the next
-    // tag, holding the writer's escapes only. `blanks` tells whether a text
-    // is blanks only, which a load would drop.
-    bool run(bool inAttribute, bool& blanks) {
-        const char end = inAttribute ? '"' : '<';
-        while (i_ < s_.size() && s_[i_] != end) {
-            const char c = s_[i_];
-            if (c == '&') {
-                if (skip("&#13;")) continue;
-                if (!skip("&amp;") && !skip("&lt;") && !skip("&gt;") &&
-                    !(inAttribute && (skip("&quot;") || skip("&#9;") || skip("&#10;"))))
-                    return false;
-                blanks = false;
-            } else if (c == ' ' || (!inAttribute && (c == '\t' || c == '\n'))) {
-                ++i_;
-            } else if (c == '<' || c == '>') {
-                return false;
-            } else if (!character()) {
-                return false;
-            } else {
-                blanks = false;
-            }
-        }
-        return i_ < s_.size();
-    }
-
-    static std::string Decoded(std::string_view v) {
-        std::string out;
-        out.reserve(v.size());
-        for (size_t k = 0; k < v.size(); ++k) {
-            if (v[k] != '&') {
-                out += v[k];
-                continue;
-            }
-            static constexpr std::pair<std::string_view, char> kEscapes[] = {
-                {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'},
-                {"&#9;", '\t'}, {"&#10;", '\n'}, {"&#13;", '\r'}};
-            for (const auto& [escape, c] : kEscapes)
-                if (v.substr(k, escape.size()) == escape) {
-                    out += c;
-                    k += escape.size() - 1;
-                    break;
-                }
-        }
-        return out;
-    }
-
-    void mark(size_t from, const std::vector<Attribute>& attributes) {
-        auto value = [&](std::string_view n) {
-            for (const Attribute& a : attributes)
-                if (a.name == n) return Decoded(a.value);
-            return std::string();
-        };
-        const Attribute* op = nullptr;
-        for (const Attribute& a : attributes)
-            if (a.name == "operate") op = &a;
-        if (!op || !IsMarker(Decoded(op->value))) return;
-        open_.push_back({marked_.size(), from, op->from, op->to});
-        marked_.push_back({Decoded(op->value),
-                           {value("name"), value("source"), value("state"), value("creator"), value("description"),
-                            value("account"), value("year"), value("dbname"), {}}});
-    }
-
-    void unmark() {
-        const Open o = open_.back();
-        open_.pop_back();
-        std::string& content = marked_[o.index].row.content;
-        content.assign(s_.substr(o.from, o.operateFrom - o.from));
-        content.append(s_.substr(o.operateTo, i_ - o.operateTo));
-    }
-
-    bool element() {
-        // As deep as the parser goes by default.
-        if (!at('<') || ++depth_ > 256) return false;
-        const size_t from = i_++;
-        std::string_view tag;
-        if (!name(tag)) return false;
-        std::vector<Attribute> attributes;
-        while (at(' ')) {
-            Attribute a{{}, {}, i_++, 0};
-            if (!name(a.name) || !skip("=\"")) return false;
-            for (const Attribute& other : attributes)
-                if (other.name == a.name) return false;
-            const size_t value = i_;
-            bool blanks = true;
-            if (!run(true, blanks)) return false;
-            a.value = s_.substr(value, i_ - value);
-            a.to = ++i_;
-            attributes.push_back(a);
-        }
-        const bool schedule = tag == "AlertSchedule";
-        const size_t before = open_.size();
-        if (schedule) mark(from, attributes);
-        const bool marked = open_.size() > before;
-        if (skip("/>")) {
-            if (marked) unmark();
-            --depth_;
-            return true;
-        }
-        if (!skip(">") || s_.substr(i_, 2) == "</") return false;   // written as "<a/>"
-        for (;;) {
-            if (skip("</")) {
-                std::string_view end;
-                if (!name(end) || end != tag || !skip(">")) return false;
-                if (marked) unmark();
-                --depth_;
-                return true;
-            }
-            if (at('<')) {
-                if (!element()) return false;
-                continue;
-            }
-            bool blanks = true;
-            if (!run(false, blanks) || blanks) return false;
-        }
-    }
-
-    struct Open {
-        size_t index, from, operateFrom, operateTo;
-    };
-
-    std::string_view s_;
-    size_t i_ = 0;
-    int depth_ = 0;
-    bool ok_ = false;
-    std::vector<Marked> marked_;
-    std::vector<Open> open_;
-};
 
 // A change that cannot be applied; the save then stores nothing. It names
 // the reason by resource key, so that each console says it in its language.
@@ -720,24 +527,19 @@ void DatabaseTaskConfigService::SaveConfigXml(std::string& xml, LoginContextPtr&
     refusalKey_.clear();
     refusalValues_.clear();
     LoginContext& l = require(login);
-    std::vector<Marked> marked;
-    if (WrittenDocument written(xml); written.ok()) {
-        marked = std::move(written.marked());
-    } else {
-        xml::Document doc;
-        if (!doc.loadXML(xml)) {
-            refusalKey_ = refusal::kNotParsed;
-            refusalValues_ = {doc.parseError().reason};
-            return;
-        }
-        marked = MarkedOf(doc);
+    xml::ParseError error;
+    const std::optional<std::vector<Marked>> marked = MarkedOf(xml, error);
+    if (!marked) {
+        refusalKey_ = refusal::kNotParsed;
+        refusalValues_ = {error.reason};
+        return;
     }
 
     ado::Connection conn;
     conn.open(l.ZrDbName());
     conn.begin();
     try {
-        ApplyChanges(conn, marked, l);
+        ApplyChanges(conn, *marked, l);
         conn.commit();
         ok = true;
     } catch (const Refusal& r) {
