@@ -12,8 +12,8 @@ namespace {
 }  // namespace
 
 const com::Variant& Field::value() const {
-    if (!current_) fail(kErrBofOrEof, "Either BOF or EOF is True, or the current record has been deleted.");
-    return value_;
+    if (!value_) fail(kErrBofOrEof, "Either BOF or EOF is True, or the current record has been deleted.");
+    return *value_;
 }
 
 struct Recordset::Impl {
@@ -32,10 +32,8 @@ struct Recordset::Impl {
 
     void sync() {
         const bool on = pos >= 0 && pos < count();
-        for (size_t i = 0; i < fields.size(); ++i) {
-            fields[i].current_ = on;
-            fields[i].value_ = on ? rows[shown[static_cast<size_t>(pos)]][i] : com::Variant();
-        }
+        const std::vector<com::Variant>* row = on ? &rows[shown[static_cast<size_t>(pos)]] : nullptr;
+        for (size_t i = 0; i < fields.size(); ++i) fields[i].value_ = row ? &(*row)[i] : nullptr;
     }
     void requireStatic(const char* what) const {
         if (cursor != CursorType::Static)

@@ -61,8 +61,9 @@ private:
     std::string name_;
     std::string declaredType_;
     long definedSize_ = 0;
-    com::Variant value_;
-    bool current_ = false;
+    // The current record's value inside the recordset's rows, null when it
+    // stands on no record: a move points, it copies no value.
+    const com::Variant* value_ = nullptr;
 };
 
 // The result of a statement. Copies share one recordset, as references to
