@@ -111,7 +111,8 @@ int CPavrinthView::LoadTaskNames() {
         rs.GetFieldValue(0, system);
         rs.GetFieldValue(1, code);
         rs.GetFieldValue(2, name);
-        m_mapTaskName[system].emplace(code, name);
+        // A code already present keeps its first name.
+        m_mapTaskName[std::move(system)].try_emplace(std::move(code), std::move(name));
     }
     rs.Close();
     return 1;

@@ -184,17 +184,20 @@ void CTaskDataAccess::GetAllTaskInfo(const std::string& reportSystemCode, CSprea
     const PeriodNames periods = LoadPeriodNames(reportSystemCode);
     grid.SetMaxRows(static_cast<long>(rows.size()));
     long row = 1;
-    for (const Row& r : rows) {
-        grid.SetTextMatrix(row, taskcol::kReportSystem, r.system);
-        grid.SetTextMatrix(row, taskcol::kTaskCode, r.code);
-        grid.SetTextMatrix(row, taskcol::kTaskName, r.name);
-        grid.SetTextMatrix(row, taskcol::kDescription, r.description);
-        grid.SetTextMatrix(row, taskcol::kStartPeriod, PeriodText(periods, r.system, r.start));
+    // The rows are read once: their texts move into the sheet.
+    for (Row& r : rows) {
+        std::string start = PeriodText(periods, r.system, r.start);
+        std::string end = PeriodText(periods, r.system, r.end);
+        grid.SetTextMatrix(row, taskcol::kReportSystem, std::move(r.system));
+        grid.SetTextMatrix(row, taskcol::kTaskCode, std::move(r.code));
+        grid.SetTextMatrix(row, taskcol::kTaskName, std::move(r.name));
+        grid.SetTextMatrix(row, taskcol::kDescription, std::move(r.description));
+        grid.SetTextMatrix(row, taskcol::kStartPeriod, std::move(start));
         grid.SetCellTag(row, taskcol::kStartPeriod, std::to_string(r.start));
-        grid.SetTextMatrix(row, taskcol::kEndPeriod, PeriodText(periods, r.system, r.end));
+        grid.SetTextMatrix(row, taskcol::kEndPeriod, std::move(end));
         grid.SetCellTag(row, taskcol::kEndPeriod, std::to_string(r.end));
-        grid.SetTextMatrix(row, taskcol::kCompanyType, r.companyName);
-        grid.SetCellTag(row, taskcol::kCompanyType, r.companyCode);
+        grid.SetTextMatrix(row, taskcol::kCompanyType, std::move(r.companyName));
+        grid.SetCellTag(row, taskcol::kCompanyType, std::move(r.companyCode));
         grid.SetTextMatrix(row, taskcol::kNetTransfer, r.net ? "1" : "0");
         grid.SetTextMatrix(row, taskcol::kTransferControl, std::to_string(r.control));
         grid.SetCellTag(row, taskcol::kTransferControl, std::to_string(r.control));

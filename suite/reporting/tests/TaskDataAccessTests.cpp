@@ -70,6 +70,37 @@ TEST_F(ReportDb, TaskRowsCarryTextsAndTagsInTheirColumns) {
     EXPECT_EQ(grid.GetMaxRows(), 1);
 }
 
+TEST_F(ReportDb, EveryTaskRowIsWholeInTheSystemsOrderWithItsOwnPeriodNames) {
+    seedTwoSystems();
+    db().execute("update BSC_ReportSystem set iOrder = 0 where ReportSystemCode = 'TJ02';"
+                 "update BSC_ReportDate set ReportDateName = '一月' where ReportSystemCode = 'TJ02'");
+    CSpreadSheet grid;
+    grid.SetMaxCols(taskcol::kCount);
+    CTaskDataAccess a;
+    a.GetAllTaskInfo("", grid, "");
+    struct Row {
+        const char *system, *code, *name, *description, *start, *end, *company, *companyCode;
+    };
+    const Row rows[] = {
+        {"TJ02", "KB2024", "同号的统计任务", "", "一月", "一月", "工业企业", "01"},
+        {"CW01", "KB2024", "2024年财务快报", "各月快报", "2024年1月", "无", "工业企业", "01"},
+        {"CW01", "KBSM", "商贸快报", "", "2024年2月", "2024年2月", "商贸企业", "02"},
+    };
+    ASSERT_EQ(grid.GetMaxRows(), 3);
+    for (long r = 1; r <= 3; ++r) {
+        const Row& want = rows[r - 1];
+        SCOPED_TRACE(r);
+        EXPECT_EQ(grid.GetTextMatrix(r, taskcol::kReportSystem), want.system);
+        EXPECT_EQ(grid.GetTextMatrix(r, taskcol::kTaskCode), want.code);
+        EXPECT_EQ(grid.GetTextMatrix(r, taskcol::kTaskName), want.name);
+        EXPECT_EQ(grid.GetTextMatrix(r, taskcol::kDescription), want.description);
+        EXPECT_EQ(grid.GetTextMatrix(r, taskcol::kStartPeriod), want.start);
+        EXPECT_EQ(grid.GetTextMatrix(r, taskcol::kEndPeriod), want.end);
+        EXPECT_EQ(grid.GetTextMatrix(r, taskcol::kCompanyType), want.company);
+        EXPECT_EQ(grid.GetCellTag(r, taskcol::kCompanyType), want.companyCode);
+    }
+}
+
 TEST_F(ReportDb, AddAndEditRefuseWithAReasonAndWriteOnlyWhenValid) {
     seedTwoSystems();
     CTaskDataAccess a;
