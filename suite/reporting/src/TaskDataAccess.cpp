@@ -4,6 +4,7 @@
 
 #include <ado/Sql.h>
 
+#include <algorithm>
 #include <set>
 
 namespace reporting {
@@ -141,7 +142,8 @@ std::string CTaskDataAccess::ReportDateName(const std::string& reportSystemCode,
 void CTaskDataAccess::GetAllTaskInfo(const std::string& reportSystemCode, CSpreadSheet& grid, const std::string& filter) {
     std::string sql =
         "select t.ReportSystemCode, t.TaskCode, t.TaskName, t.TaskDescription, t.StartReportDate, t.EndReportDate, "
-        "t.CompanyTypeCode, c.CompanyTypeName, t.bNetTransfer, t.iTransferControl, t.bEnabled "
+        "t.CompanyTypeCode, c.CompanyTypeName, t.bNetTransfer, t.iTransferControl, t.bEnabled, "
+        "case when s.ReportSystemCode is null then 0 else 1 end, s.iOrder "
         "from BRT_Task t left join BSC_CompanyType c on c.CompanyTypeCode = t.CompanyTypeCode "
         "left join BSC_ReportSystem s on s.ReportSystemCode = t.ReportSystemCode where 1 = 1";
     std::vector<DbParam> params;
@@ -153,7 +155,9 @@ void CTaskDataAccess::GetAllTaskInfo(const std::string& reportSystemCode, CSprea
         sql += " and t.TaskName like ?";
         params.emplace_back("%" + filter + "%");
     }
-    sql += " order by s.iOrder, t.ReportSystemCode, t.TaskCode";
+    // The rows come in the order of the task's key, which its index gives
+    // without sorting; the report systems' order is applied below.
+    sql += " order by t.ReportSystemCode, t.TaskCode";
     CADORecordset rs(Db());
     grid.SetMaxRows(0);
     if (!rs.Open(sql, params)) {
@@ -163,6 +167,7 @@ void CTaskDataAccess::GetAllTaskInfo(const std::string& reportSystemCode, CSprea
     struct Row {
         std::string system, code, name, description, companyCode, companyName;
         long start = 0, end = -1, net = 0, control = 0, enabled = 0;
+        long known = 0, order = 0;   // whether the report system exists, its position
     };
     std::vector<Row> rows;
     for (; !rs.IsEOF(); rs.MoveNext()) {
@@ -178,9 +183,17 @@ void CTaskDataAccess::GetAllTaskInfo(const std::string& reportSystemCode, CSprea
         rs.GetFieldValue(8, r.net);
         rs.GetFieldValue(9, r.control);
         rs.GetFieldValue(10, r.enabled);
+        rs.GetFieldValue(11, r.known);
+        rs.GetFieldValue(12, r.order);
         rows.push_back(std::move(r));
     }
     rs.Close();
+    // In the systems' order, as the tree shows them, a task without its
+    // system first (where the database puts a null position); stable, so
+    // that within a system the key's order stays.
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        return a.known != b.known ? a.known < b.known : a.known && a.order < b.order;
+    });
     const PeriodNames periods = LoadPeriodNames(reportSystemCode);
     grid.SetMaxRows(static_cast<long>(rows.size()));
     long row = 1;

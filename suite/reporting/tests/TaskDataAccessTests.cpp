@@ -72,32 +72,43 @@ TEST_F(ReportDb, TaskRowsCarryTextsAndTagsInTheirColumns) {
 
 TEST_F(ReportDb, EveryTaskRowIsWholeInTheSystemsOrderWithItsOwnPeriodNames) {
     seedTwoSystems();
-    db().execute("update BSC_ReportSystem set iOrder = 0 where ReportSystemCode = 'TJ02';"
-                 "update BSC_ReportDate set ReportDateName = '一月' where ReportSystemCode = 'TJ02'");
-    CSpreadSheet grid;
-    grid.SetMaxCols(taskcol::kCount);
-    CTaskDataAccess a;
-    a.GetAllTaskInfo("", grid, "");
+    // A task whose report system is gone comes first, as a null position sorts.
+    db().execute("update BSC_ReportDate set ReportDateName = '一月' where ReportSystemCode = 'TJ02';"
+                 "insert into BRT_Task (ReportSystemCode, TaskCode, TaskName, TaskDescription, StartReportDate, "
+                 "EndReportDate, CompanyTypeCode, bNetTransfer, iTransferControl, bEnabled) values "
+                 "('ZZ99', 'X1', '无主任务', '', 202401, -1, '02', 0, 0, 1)");
     struct Row {
         const char *system, *code, *name, *description, *start, *end, *company, *companyCode;
     };
-    const Row rows[] = {
-        {"TJ02", "KB2024", "同号的统计任务", "", "一月", "一月", "工业企业", "01"},
-        {"CW01", "KB2024", "2024年财务快报", "各月快报", "2024年1月", "无", "工业企业", "01"},
-        {"CW01", "KBSM", "商贸快报", "", "2024年2月", "2024年2月", "商贸企业", "02"},
+    const Row orphan{"ZZ99", "X1", "无主任务", "", "202401", "无", "商贸企业", "02"};
+    const Row tj{"TJ02", "KB2024", "同号的统计任务", "", "一月", "一月", "工业企业", "01"};
+    const Row cw1{"CW01", "KB2024", "2024年财务快报", "各月快报", "2024年1月", "无", "工业企业", "01"};
+    const Row cw2{"CW01", "KBSM", "商贸快报", "", "2024年2月", "2024年2月", "商贸企业", "02"};
+    struct Case {
+        long tjOrder;   // CW01 stands at 1
+        std::vector<const Row*> rows;
     };
-    ASSERT_EQ(grid.GetMaxRows(), 3);
-    for (long r = 1; r <= 3; ++r) {
-        const Row& want = rows[r - 1];
-        SCOPED_TRACE(r);
-        EXPECT_EQ(grid.GetTextMatrix(r, taskcol::kReportSystem), want.system);
-        EXPECT_EQ(grid.GetTextMatrix(r, taskcol::kTaskCode), want.code);
-        EXPECT_EQ(grid.GetTextMatrix(r, taskcol::kTaskName), want.name);
-        EXPECT_EQ(grid.GetTextMatrix(r, taskcol::kDescription), want.description);
-        EXPECT_EQ(grid.GetTextMatrix(r, taskcol::kStartPeriod), want.start);
-        EXPECT_EQ(grid.GetTextMatrix(r, taskcol::kEndPeriod), want.end);
-        EXPECT_EQ(grid.GetTextMatrix(r, taskcol::kCompanyType), want.company);
-        EXPECT_EQ(grid.GetCellTag(r, taskcol::kCompanyType), want.companyCode);
+    const Case cases[] = {{0, {&orphan, &tj, &cw1, &cw2}}, {1, {&orphan, &cw1, &cw2, &tj}}, {2, {&orphan, &cw1, &cw2, &tj}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tjOrder);
+        db().execute("update BSC_ReportSystem set iOrder = " + std::to_string(c.tjOrder) + " where ReportSystemCode = 'TJ02'");
+        CSpreadSheet grid;
+        grid.SetMaxCols(taskcol::kCount);
+        CTaskDataAccess a;
+        a.GetAllTaskInfo("", grid, "");
+        ASSERT_EQ(grid.GetMaxRows(), static_cast<long>(c.rows.size()));
+        for (long r = 1; r <= grid.GetMaxRows(); ++r) {
+            const Row& want = *c.rows[static_cast<size_t>(r - 1)];
+            SCOPED_TRACE(r);
+            EXPECT_EQ(grid.GetTextMatrix(r, taskcol::kReportSystem), want.system);
+            EXPECT_EQ(grid.GetTextMatrix(r, taskcol::kTaskCode), want.code);
+            EXPECT_EQ(grid.GetTextMatrix(r, taskcol::kTaskName), want.name);
+            EXPECT_EQ(grid.GetTextMatrix(r, taskcol::kDescription), want.description);
+            EXPECT_EQ(grid.GetTextMatrix(r, taskcol::kStartPeriod), want.start);
+            EXPECT_EQ(grid.GetTextMatrix(r, taskcol::kEndPeriod), want.end);
+            EXPECT_EQ(grid.GetTextMatrix(r, taskcol::kCompanyType), want.company);
+            EXPECT_EQ(grid.GetCellTag(r, taskcol::kCompanyType), want.companyCode);
+        }
     }
 }
 
