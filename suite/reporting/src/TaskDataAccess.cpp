@@ -5,6 +5,7 @@
 #include <ado/Sql.h>
 
 #include <algorithm>
+#include <numeric>
 #include <set>
 
 namespace reporting {
@@ -190,15 +191,21 @@ void CTaskDataAccess::GetAllTaskInfo(const std::string& reportSystemCode, CSprea
     rs.Close();
     // In the systems' order, as the tree shows them, a task without its
     // system first (where the database puts a null position); stable, so
-    // that within a system the key's order stays.
-    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+    // that within a system the key's order stays. The rows' places are
+    // sorted, not the rows themselves.
+    std::vector<size_t> places(rows.size());
+    std::iota(places.begin(), places.end(), size_t{0});
+    std::stable_sort(places.begin(), places.end(), [&rows](size_t i, size_t j) {
+        const Row& a = rows[i];
+        const Row& b = rows[j];
         return a.known != b.known ? a.known < b.known : a.known && a.order < b.order;
     });
     const PeriodNames periods = LoadPeriodNames(reportSystemCode);
     grid.SetMaxRows(static_cast<long>(rows.size()));
     long row = 1;
     // The rows are read once: their texts move into the sheet.
-    for (Row& r : rows) {
+    for (size_t place : places) {
+        Row& r = rows[place];
         std::string start = PeriodText(periods, r.system, r.start);
         std::string end = PeriodText(periods, r.system, r.end);
         grid.SetTextMatrix(row, taskcol::kReportSystem, std::move(r.system));
