@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 namespace {
 
 using ado::CursorType;
@@ -133,6 +135,10 @@ TEST(Recordset, FieldsByNameWithoutCaseAndByIndex) {
     rs.moveNext();
     EXPECT_EQ(name.value().toText(), "n5");
 }
+
+// A field points into its recordset's rows: a copy kept by a caller would
+// outlive them, so there is none to keep.
+static_assert(!std::is_copy_constructible_v<ado::Field> && !std::is_copy_assignable_v<ado::Field>);
 
 TEST(Recordset, CopiesShareOneSetAndClosingEndsIt) {
     Recordset a = Seven(CursorType::Static);

@@ -43,6 +43,13 @@ class Recordset;
 // always shows the value of the current record.
 class NQ_ADO_EXPORT Field {
 public:
+    // Not copied: a copy would point into its recordset's rows and outlive
+    // them once the recordset is closed or gone. Hold a reference instead.
+    Field(const Field&) = delete;
+    Field& operator=(const Field&) = delete;
+    Field(Field&&) noexcept = default;
+    Field& operator=(Field&&) noexcept = default;
+
     // The name the database reports: the alias, or for a plain column the
     // column's name as declared (look fields up without case).
     const std::string& name() const { return name_; }
@@ -58,6 +65,7 @@ public:
 
 private:
     friend class Recordset;
+    Field() = default;
     std::string name_;
     std::string declaredType_;
     long definedSize_ = 0;
