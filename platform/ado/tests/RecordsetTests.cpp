@@ -134,6 +134,13 @@ TEST(Recordset, FieldsByNameWithoutCaseAndByIndex) {
     EXPECT_TRUE(name.value().isNull());
     rs.moveNext();
     EXPECT_EQ(name.value().toText(), "n5");
+    // What was read is that record's value, whatever the recordset does next.
+    const Variant& fifth = name.value();
+    rs.setFilter("id > 5");
+    rs.setAbsolutePage(1);
+    rs.movePrevious();
+    EXPECT_EQ(fifth.toText(), "n5");
+    EXPECT_TRUE(rs.bof());
 }
 
 // A field points into its recordset's rows: a copy kept by a caller would

@@ -54,7 +54,9 @@ public:
     // column's name as declared (look fields up without case).
     const std::string& name() const { return name_; }
     // The value of the current record; null for a database NULL. Error
-    // kErrBofOrEof when the recordset stands on no record.
+    // kErrBofOrEof when the recordset stands on no record. The reference is
+    // to the record's own value: it keeps that value after a move, a filter
+    // or a page turn, and lasts until the recordset is closed or gone.
     const com::Variant& value() const;
     // The declared size: the length of a text column ("nvarchar(40)" gives
     // 40), the byte size of other types; known without any row.
