@@ -141,7 +141,9 @@ bool Parse(const std::shared_ptr<detail::DocumentState>& st, std::string_view te
         d = ctxt->myDoc;
         ctxt->myDoc = nullptr;
     }
-    if (d && ctxt->wellFormed && xmlDocGetRootElement(d)) {
+    // A parser that stopped short without calling the text malformed (a
+    // text node beyond libxml2's limit) leaves a tree cut off there.
+    if (d && ctxt->wellFormed && !ctxt->disableSAX && xmlDocGetRootElement(d)) {
         StripBlanks(reinterpret_cast<xmlNodePtr>(d), false);
         if (auto decl = DeclarationData(text)) {
             xmlNodePtr pi = xmlNewDocPI(d, BAD_CAST "xml", X(*decl));

@@ -122,6 +122,13 @@ TEST(XmlLoad, LargeTextsLoadAndTellTheirErrors) {
     EXPECT_NE(broken.parseError().errorCode, 0);
     EXPECT_FALSE(broken.parseError().reason.empty());
     EXPECT_TRUE(broken.documentElement().isNull());
+
+    // A text node longer than libxml2 keeps is refused, not cut off with
+    // all that follows it.
+    Document cut;
+    EXPECT_FALSE(cut.loadXML("<r><e>" + std::string(11'000'000, 'x') + "</e><f/></r>"));
+    EXPECT_NE(cut.parseError().reason.find("huge text node"), std::string::npos) << cut.parseError().reason;
+    EXPECT_TRUE(cut.documentElement().isNull());
 }
 
 TEST(XmlLoad, ErrorTellsWhereAndClearsOnSuccess) {

@@ -91,6 +91,7 @@ TEST(XmlStream, RefusesWhatTheDocumentRefuses) {
         "<e>&undefined;</e>", "\xff\xfe<e/>", "<r><e name='x' operate='ADD'/><e>", "<r><e a='\xE5\x8F'/></r>",
         "<r><e a='\x01'/></r>", "<r><e>\xEF\xBF\xBE</e></r>", "<r><e/></r><r/>", "<r><e/></r>]]>", Nested(300),
         "<!DOCTYPE r [<!ENTITY e '&f;'><!ENTITY f '&e;'>]><r><e>&e;</e></r>",
+        "<r><e>" + std::string(11'000'000, 'x') + "</e><e/></r>",
     };
     for (const auto& t : texts) {
         xml::Document doc;
