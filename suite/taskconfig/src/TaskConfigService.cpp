@@ -439,13 +439,6 @@ void DatabaseTaskConfigService::GetSourceXml(LoginContextPtr& login, std::string
 
     // Written as text: thousands of sources, every value mended (text()) and
     // escaped for an attribute, which parses to what the XML layer builds.
-    auto attr = [](std::string& out, const char* name, const std::string& value) {
-        out += ' ';
-        out += name;
-        out += "=\"";
-        out += xml::XmlEscape(value);
-        out += '"';
-    };
     std::string out = "<?xml version=\"1.0\"?><AlertSources>";
     ado::Recordset rs = conn.execute(
         "select KeyName, ShowName, description, subid, type, dll, cauthid, factoryclassid "
@@ -454,14 +447,14 @@ void DatabaseTaskConfigService::GetSourceXml(LoginContextPtr& login, std::string
     for (; !rs.eof(); rs.moveNext()) {
         const std::string key = text(rs, "KeyName");
         out += "<Alert";
-        attr(out, "name", key);
-        attr(out, "type", text(rs, "type"));
-        attr(out, "cauthid", text(rs, "cauthid"));
-        attr(out, "dll", text(rs, "dll"));
-        attr(out, "factoryclassid", text(rs, "factoryclassid"));
-        attr(out, "showname", text(rs, "ShowName"));
-        attr(out, "description", text(rs, "description"));
-        attr(out, "subid", text(rs, "subid"));
+        AppendAttribute(out, "name", key);
+        AppendAttribute(out, "type", text(rs, "type"));
+        AppendAttribute(out, "cauthid", text(rs, "cauthid"));
+        AppendAttribute(out, "dll", text(rs, "dll"));
+        AppendAttribute(out, "factoryclassid", text(rs, "factoryclassid"));
+        AppendAttribute(out, "showname", text(rs, "ShowName"));
+        AppendAttribute(out, "description", text(rs, "description"));
+        AppendAttribute(out, "subid", text(rs, "subid"));
         const auto found = types.find(com::LowerAscii(key));
         if (found == types.end() || found->second.empty()) {
             out += "><Notify/></Alert>";
@@ -471,13 +464,13 @@ void DatabaseTaskConfigService::GetSourceXml(LoginContextPtr& login, std::string
         long index = 0;
         for (const ObjectType& t : found->second) {
             out += "<Object";
-            attr(out, "index", std::to_string(index++));
-            attr(out, "type", t.type);
-            attr(out, "typename", t.typeName);
-            attr(out, "source", t.source);
-            attr(out, "filter", t.filter);
-            attr(out, "sql", t.sql);
-            attr(out, "sqlGroup", t.sqlGroup);
+            AppendAttribute(out, "index", std::to_string(index++));
+            AppendAttribute(out, "type", t.type);
+            AppendAttribute(out, "typename", t.typeName);
+            AppendAttribute(out, "source", t.source);
+            AppendAttribute(out, "filter", t.filter);
+            AppendAttribute(out, "sql", t.sql);
+            AppendAttribute(out, "sqlGroup", t.sqlGroup);
             out += "/>";
         }
         out += "</Notify></Alert>";
