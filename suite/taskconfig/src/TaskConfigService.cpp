@@ -344,29 +344,29 @@ long CountOf(ado::Connection& conn, const std::string& sql, const ado::Params& p
     return n;
 }
 
-// Whether the table holds the schedule exactly as given, case included.
-bool StoredAsGiven(ado::Connection& conn, const Row& r) {
-    ado::Recordset rs = conn.execute(
-        "select name, sourcekey, state, creator, description, account, [year], dbname, content from xqtaskconfig "
-        "where name = ?",
-        {r.name});
-    if (rs.eof()) return false;
+// What the table holds under a schedule's name, compared without case as the
+// column does: nothing, the schedule exactly as given (case included), or
+// another.
+enum class Stored { None, AsGiven, Other };
+
+Stored StoredUnder(ado::Connection& conn, const Row& r) {
+    ado::Recordset rs = conn.execute(std::string(kScheduleColumns) + " where name = ?", {r.name});
+    if (rs.eof()) return Stored::None;
     const std::string given[] = {r.name,    r.source, r.state,  r.creator, r.description,
                                  r.account, r.year,   r.dbname, r.content};
     for (long i = 0; i < rs.fieldCount(); ++i)
-        if (rs.field(i).value().textOrEmpty() != given[i]) return false;
-    return true;
+        if (rs.field(i).value().textOrEmpty() != given[i]) return Stored::Other;
+    return Stored::AsGiven;
 }
 
 // Stores a schedule that the table does not hold. Names are unique over the
-// whole table, compared without case as the column does: the scheduler and
-// the log know a schedule by its name alone. A row that held the schedule
-// exactly as given before this save is this add done already: a save sent
-// again because the reply to its commit was lost.
+// whole table: the scheduler and the log know a schedule by its name alone.
+// A row that held the schedule exactly as given before this save is this add
+// done already: a save sent again because the reply to its commit was lost.
 void Insert(ado::Connection& conn, const Row& r, std::set<std::string>& added) {
     const std::string key = com::LowerAscii(r.name);
-    if (CountOf(conn, "select count(*) from xqtaskconfig where name = ?", {r.name}) != 0) {
-        if (!added.count(key) && StoredAsGiven(conn, r)) return;
+    if (const Stored stored = StoredUnder(conn, r); stored != Stored::None) {
+        if (!added.count(key) && stored == Stored::AsGiven) return;
         throw Refusal{refusal::kNameStored, {r.name}};
     }
     if (CountOf(conn, "select count(*) from xqtasksource where KeyName = ?", {r.source}) == 0)
