@@ -13,41 +13,13 @@ namespace pavrinth {
 
 using reporting::CGlobalSetting;
 using reporting::CTaskDataAccess;
+using reporting::Transaction;
 namespace taskcol = reporting::taskcol;
 
 namespace {
 
 // The leading decimal number of a cell tag; 0 when it has none.
 long LeadingNumber(const std::string& text) { return std::strtol(text.c_str(), nullptr, 10); }
-
-// Rolls back unless committed, whatever ends the scope.
-class Transaction {
-public:
-    explicit Transaction(ado::Connection& db) : db_(db) { db_.begin(); }
-    ~Transaction() {
-        if (!done_ && db_.isOpen() && db_.inTransaction()) {
-            try {
-                db_.rollback();
-            } catch (const com::Error&) {
-                // The connection went away: nothing is left to undo.
-            }
-        }
-    }
-    Transaction(const Transaction&) = delete;
-    Transaction& operator=(const Transaction&) = delete;
-    void commit() {
-        db_.commit();
-        done_ = true;
-    }
-    void rollback() {
-        db_.rollback();
-        done_ = true;
-    }
-
-private:
-    ado::Connection& db_;
-    bool done_ = false;
-};
 
 std::string Format(std::string text, const std::vector<std::string>& values) {
     size_t at = 0;

@@ -1,6 +1,7 @@
 #include <reporting/Database.h>
 
 #include <ado/Sql.h>
+#include <com/Error.h>
 
 namespace reporting {
 
@@ -19,6 +20,29 @@ ado::Params ToParams(const std::vector<DbParam>& params) {
 }
 
 }  // namespace
+
+Transaction::Transaction(ado::Connection& db, bool joinHeld) : db_(db), own_(!(joinHeld && db.inTransaction())) {
+    if (own_) db_.begin();
+}
+
+Transaction::~Transaction() {
+    if (!own_ || done_ || !db_.isOpen() || !db_.inTransaction()) return;
+    try {
+        db_.rollback();
+    } catch (const com::Error&) {
+        // The connection went away: nothing is left to undo.
+    }
+}
+
+void Transaction::commit() {
+    if (own_) db_.commit();
+    done_ = true;
+}
+
+void Transaction::rollback() {
+    if (own_) db_.rollback();
+    done_ = true;
+}
 
 bool CADORecordset::Open(const std::string& sql, const std::vector<DbParam>& params, int option, int lockType) {
     (void)option;

@@ -16,27 +16,6 @@ namespace {
 
 ado::Connection& Db() { return CGlobalSetting::GetDBConnection(); }
 
-// A transaction of the library's own, unless the caller holds one.
-class OwnTransaction {
-public:
-    OwnTransaction() : own_(!Db().inTransaction()) {
-        if (own_) Db().begin();
-    }
-    ~OwnTransaction() {
-        if (own_ && !done_ && Db().isOpen() && Db().inTransaction()) Db().rollback();
-    }
-    OwnTransaction(const OwnTransaction&) = delete;
-    OwnTransaction& operator=(const OwnTransaction&) = delete;
-    void commit() {
-        if (own_) Db().commit();
-        done_ = true;
-    }
-
-private:
-    bool own_;
-    bool done_ = false;
-};
-
 }  // namespace
 
 PeriodNames LoadPeriodNames(const std::string& reportSystemCode) {
@@ -265,7 +244,7 @@ bool CTaskDataAccess::checkTask(const Pavrinth::_taskinfo& task, bool adding) {
 bool CTaskDataAccess::writeTask(const Pavrinth::_taskinfo& task, bool adding) {
     error_.clear();
     try {
-        OwnTransaction tx;
+        Transaction tx(Db(), true);   // the caller's, when it holds one
         if (!checkTask(task, adding)) return false;
         const std::vector<DbParam> values = {task.strTaskName, task.strDescription, task.nStartReportDate,
                                              task.nEndReportDate, task.strCompanyTypeCode,
@@ -352,7 +331,7 @@ int CTaskDataAccess::DeleteTaskReport(const std::string& reportSystemCode, const
 int CTaskDataAccess::ExchangeReportSystemOrder(const std::string& first, const std::string& second) {
     error_.clear();
     try {
-        OwnTransaction tx;
+        Transaction tx(Db(), true);   // the caller's, when it holds one
         long a = 0;
         long b = 0;
         int found = 0;

@@ -44,6 +44,25 @@ private:
 NQ_SUITE_REPORTING_EXPORT bool ExecuteSql(ado::Connection& connection, const std::string& sql,
                                           const std::vector<DbParam>& params = {}, std::string* error = nullptr);
 
+// Rolls back unless committed, whatever ends the scope. With `joinHeld`, a
+// transaction the caller holds already is joined, and stays the caller's to
+// end; without, beginning one while another is open fails as the connection
+// says.
+class NQ_SUITE_REPORTING_EXPORT Transaction {
+public:
+    explicit Transaction(ado::Connection& db, bool joinHeld = false);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+    void rollback();
+
+private:
+    ado::Connection& db_;
+    bool own_;
+    bool done_ = false;
+};
+
 class NQ_SUITE_REPORTING_EXPORT CDBSvr {
 public:
     // Drops the table named by data, as a quoted identifier; a table that
