@@ -53,39 +53,44 @@ bool CTaskDataAccess::GetDBConnection() { return Db().isOpen(); }
 
 std::string CTaskDataAccess::GetUserID() { return CGlobalSetting::GetUserID(); }
 
-int CTaskDataAccess::GetAllReportSystem(std::map<int, REPORTSYSTEMINFO>& systems) {
+namespace {
+
+// Codes and names keyed 0 to n-1 in the statement's order, over what `into`
+// holds at those keys; -1 with the reason in `error` when it cannot run.
+template <typename Info>
+int ReadCodesAndNames(const char* sql, std::map<int, Info>& into, std::string& error) {
     CADORecordset rs(Db());
-    if (!rs.Open("select ReportSystemCode, ReportSystemName from BSC_ReportSystem order by iOrder, ReportSystemCode")) {
-        error_ = rs.GetLastError();
+    if (!rs.Open(sql)) {
+        error = rs.GetLastError();
         return -1;
     }
     int key = 0;
     for (; !rs.IsEOF(); rs.MoveNext()) {
-        REPORTSYSTEMINFO info;
+        Info info;
         rs.GetFieldValue(0, info.strCode);
         rs.GetFieldValue(1, info.strName);
-        systems[key++] = info;
+        into[key++] = info;
     }
     rs.Close();
     return 0;
 }
 
+}  // namespace
+
+int CTaskDataAccess::GetAllReportSystem(std::map<int, REPORTSYSTEMINFO>& systems) {
+    return ReadCodesAndNames(
+        "select ReportSystemCode, ReportSystemName from BSC_ReportSystem order by iOrder, ReportSystemCode", systems,
+        error_);
+}
+
 int CTaskDataAccess::GetCompanyType(void* tree, std::map<int, Pavrinth::_companytypeinfo>& types) {
     (void)tree;
-    CADORecordset rs(Db());
-    if (!rs.Open("select CompanyTypeCode, CompanyTypeName from BSC_CompanyType order by CompanyTypeCode")) {
-        error_ = rs.GetLastError();
+    // The types replace what the map held, but only when they could be read.
+    std::map<int, Pavrinth::_companytypeinfo> read;
+    if (ReadCodesAndNames("select CompanyTypeCode, CompanyTypeName from BSC_CompanyType order by CompanyTypeCode", read,
+                          error_) != 0)
         return -1;
-    }
-    types.clear();
-    int key = 0;
-    for (; !rs.IsEOF(); rs.MoveNext()) {
-        Pavrinth::_companytypeinfo info;
-        rs.GetFieldValue(0, info.strCode);
-        rs.GetFieldValue(1, info.strName);
-        types[key++] = info;
-    }
-    rs.Close();
+    types = std::move(read);
     return 0;
 }
 
