@@ -7,7 +7,6 @@
 
 #include <forms/Forms.h>
 
-#include <QStyle>
 #include <QTableWidget>
 #include <QTreeWidget>
 
@@ -45,6 +44,7 @@ public:
 };
 
 using PickerViewTest = qtui::test::ShownFormTest<PickForm>;
+using qtui::test::ClickCheckBox;
 using qtui::test::ItemByText;
 
 TEST_F(PickerViewTest, ACheckBoxClickTicksTheBranchAndRaisesNodeCheckOnce) {
@@ -52,10 +52,7 @@ TEST_F(PickerViewTest, ACheckBoxClickTicksTheBranchAndRaisesNodeCheckOnce) {
     ASSERT_NE(tree, nullptr);
     QTreeWidgetItem* role = ItemByText(tree, "财务部");
     ASSERT_NE(role, nullptr);
-    const QRect r = tree->visualItemRect(role);
-    const QPoint box(r.left() + tree->style()->pixelMetric(QStyle::PM_IndicatorWidth) / 2 + 2, r.center().y());
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, box);
-    QCoreApplication::processEvents();
+    ClickCheckBox(tree, role);
     EXPECT_TRUE(form_.Tree.item("[Group][R]").checked());
     EXPECT_TRUE(form_.Tree.item("[Group][R][u]").checked());
     EXPECT_FALSE(form_.Tree.item("[Group]").checked());

@@ -9,6 +9,7 @@
 
 #include <forms/Forms.h>
 
+#include <QStyle>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -40,6 +41,15 @@ protected:
 inline QTreeWidgetItem* ItemByText(QTreeWidget* tree, const QString& text) {
     const auto found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
     return found.isEmpty() ? nullptr : found.front();
+}
+
+// A real click on the check box of `item`, which is in sight, and the
+// events it posts handled.
+inline void ClickCheckBox(QTreeWidget* tree, QTreeWidgetItem* item) {
+    const QRect r = tree->visualItemRect(item);
+    const QPoint box(r.left() + tree->style()->pixelMetric(QStyle::PM_IndicatorWidth) / 2 + 2, r.center().y());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, box);
+    QCoreApplication::processEvents();
 }
 
 }  // namespace qtui::test

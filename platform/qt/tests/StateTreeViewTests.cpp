@@ -8,7 +8,6 @@
 
 #include <forms/Forms.h>
 
-#include <QStyle>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -39,6 +38,7 @@ public:
 };
 
 using StateTreeViewTest = qtui::test::ShownFormTest<FourStateForm>;
+using qtui::test::ClickCheckBox;
 using qtui::test::ItemByText;
 
 TEST_F(StateTreeViewTest, AClickOnAMembersBoxShowsItsRoleAndRootPartlyChecked) {
@@ -46,10 +46,7 @@ TEST_F(StateTreeViewTest, AClickOnAMembersBoxShowsItsRoleAndRootPartlyChecked) {
     ASSERT_NE(tree, nullptr);
     QTreeWidgetItem* member = ItemByText(tree, "张伟");
     ASSERT_NE(member, nullptr);
-    const QRect r = tree->visualItemRect(member);
-    const QPoint box(r.left() + tree->style()->pixelMetric(QStyle::PM_IndicatorWidth) / 2 + 2, r.center().y());
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, box);
-    QCoreApplication::processEvents();
+    ClickCheckBox(tree, member);
     EXPECT_EQ(form_.Tree.state("[Group][R][u]"), forms::StateTree::kChecked);
     EXPECT_EQ(form_.log, (std::vector<std::string>{"[Group][R][u]:8"}));
     EXPECT_EQ(member->checkState(0), Qt::Checked);
