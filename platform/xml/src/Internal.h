@@ -125,8 +125,17 @@ void WriteAsLoaded(std::string& out, xmlNodePtr el, std::string_view omitted);
 
 // Never the network, never an outside entity or DTD (no NOENT/DTDLOAD).
 // Short texts (most attribute values) are kept inside their node rather
-// than in an allocation of their own: fewer to make and to free.
-inline constexpr int kLoadOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT;
+// than in an allocation of their own: fewer to make and to free. A text the
+// caller hands as UTF-8 is read as such, whatever encoding it declares. One
+// rule for the document's load and the element reader, so both refuse alike.
+inline constexpr int LoadOptions(bool textIsUtf8) {
+    return XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT |
+           (textIsUtf8 ? XML_PARSE_IGNORE_ENC : 0);
+}
+
+// What a load reports for a text too long for libxml2's int lengths, or
+// nothing when it can be handed over.
+std::optional<ParseError> TooLarge(std::string_view text);
 
 // Keeps the first error of a parse: the one that tells what is wrong; the
 // parser's last one is often only a consequence ("premature end of data").

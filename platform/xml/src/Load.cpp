@@ -97,6 +97,11 @@ ParseError Refused(ParseError first, xmlParserCtxtPtr ctxt, std::string_view tex
     return first;
 }
 
+std::optional<ParseError> TooLarge(std::string_view text) {
+    if (text.size() <= static_cast<size_t>(INT_MAX)) return std::nullopt;
+    return ParseError{kXmlError, "the document is too large", 0, 0};
+}
+
 void SetEmpty(const std::shared_ptr<detail::DocumentState>& st, ParseError error) {
     st->holder = detail::NewHolder();
     st->holder->owner = st;
@@ -106,8 +111,8 @@ void SetEmpty(const std::shared_ptr<detail::DocumentState>& st, ParseError error
 bool Parse(const std::shared_ptr<detail::DocumentState>& st, std::string_view text, const char* url,
            bool textIsUtf8) {
     detail::InitLibrary();
-    if (text.size() > static_cast<size_t>(INT_MAX)) {
-        SetEmpty(st, {kXmlError, "the document is too large", 0, 0});
+    if (auto tooLarge = TooLarge(text)) {
+        SetEmpty(st, std::move(*tooLarge));
         return false;
     }
     // libxml2 refuses to look further than 10,000,000 bytes into a text it
@@ -125,8 +130,7 @@ bool Parse(const std::shared_ptr<detail::DocumentState>& st, std::string_view te
         auto* c = static_cast<xmlParserCtxtPtr>(data);
         if (auto* e = static_cast<ParseError*>(c->_private)) NoteFirstError(*e, error);
     };
-    int options = kLoadOptions;
-    if (textIsUtf8) options |= XML_PARSE_IGNORE_ENC;
+    const int options = LoadOptions(textIsUtf8);
     xmlDocPtr d = nullptr;
     if (!inPieces) {
         d = xmlCtxtReadMemory(ctxt.get(), text.data(), static_cast<int>(text.size()), url,

@@ -7,7 +7,6 @@
 
 #include <libxml/xmlreader.h>
 
-#include <climits>
 #include <memory>
 
 namespace xml {
@@ -39,15 +38,15 @@ std::string StreamElement::xml(std::string_view omitted) const {
 bool ReadElements(std::string_view text, std::string_view name, const std::function<void(const StreamElement&)>& each,
                   ParseError& error) {
     InitLibrary();
-    if (text.size() > static_cast<size_t>(INT_MAX)) {
-        error = {kXmlError, "the document is too large", 0, 0};
+    if (auto tooLarge = TooLarge(text)) {
+        error = std::move(*tooLarge);
         return false;
     }
     ParseError first;
     std::unique_ptr<xmlTextReader, void (*)(xmlTextReaderPtr)> reader(
         text.empty() ? nullptr
                      : xmlReaderForMemory(text.data(), static_cast<int>(text.size()), nullptr, "UTF-8",
-                                          kLoadOptions | XML_PARSE_IGNORE_ENC),
+                                          LoadOptions(true)),
         xmlFreeTextReader);
     if (!reader) {
         error = Refused({}, nullptr, text);
