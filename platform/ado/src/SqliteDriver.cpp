@@ -440,8 +440,9 @@ std::vector<Result> SqliteDriver::execute(std::string_view sql, const Params& pa
     return results;
 }
 
-sqlite3_stmt* SqliteDriver::prepare(const Statement& st, std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>& owned) {
-    const bool keep = worthKeeping(headWord(st.sql));
+sqlite3_stmt* SqliteDriver::prepare(const Statement& st, const std::string& head,
+                                    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>& owned) {
+    const bool keep = worthKeeping(head);
     if (keep)
         if (auto* kept = statements_.find(st.sql)) return kept->get();
     sqlite3_stmt* p = nullptr;
@@ -461,8 +462,9 @@ sqlite3_stmt* SqliteDriver::prepare(const Statement& st, std::unique_ptr<sqlite3
 }
 
 Result SqliteDriver::run(const Statement& st, const Params& params, size_t& next) {
+    const std::string head = headWord(st.sql);
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owned(nullptr, sqlite3_finalize);
-    sqlite3_stmt* s = prepare(st, owned);
+    sqlite3_stmt* s = prepare(st, head, owned);
     if (!s) return Result{};
     // However the run ends, a kept statement is reset: one left part-way
     // through its rows would hold its lock on the file.
@@ -502,7 +504,7 @@ Result SqliteDriver::run(const Statement& st, const Params& params, size_t& next
     if (rc != SQLITE_DONE) fail("");
     for (size_t c = 0; c < r.columns.size(); ++c)
         if (r.columns[c].definedSize == 0) r.columns[c].definedSize = sizeOfValues(r.rows, c);
-    if (!r.hasColumns && changesRows(headWord(st.sql))) r.affected = sqlite3_changes(db_);
+    if (!r.hasColumns && changesRows(head)) r.affected = sqlite3_changes(db_);
     return r;
 }
 

@@ -77,7 +77,9 @@ private:
     void refreshSysDatabases();
     void exec(const std::string& sql);
     std::shared_ptr<const Translation> translate(std::string_view sql);
-    sqlite3_stmt* prepare(const Statement& st, std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>& owned);
+    // `head` is the statement's first word, folded (headWord).
+    sqlite3_stmt* prepare(const Statement& st, const std::string& head,
+                          std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>& owned);
     Result run(const Statement& st, const Params& params, size_t& next);
     [[noreturn]] void fail(const std::string& context) const;
 
