@@ -4,6 +4,8 @@
 
 #include "Layout.h"
 
+#include <com/Date.h>
+
 #include <array>
 #include <cstdio>
 #include <random>
@@ -194,33 +196,13 @@ std::string scheduleXml(const ScheduleSpec& s, const std::string& name, const st
     return x;
 }
 
-// Days since 1970-01-01 of a civil date, and back.
-long daysFromCivil(int y, int m, int d) {
-    y -= m <= 2;
-    const long era = (y >= 0 ? y : y - 399) / 400;
-    const long yoe = y - era * 400;
-    const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
 std::string dateTimeText(long long seconds) {
-    long days = static_cast<long>(seconds / 86400);
-    long rest = static_cast<long>(seconds % 86400);
-    days += 719468;
-    const long era = days / 146097;
-    const long doe = days - era * 146097;
-    const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    long y = yoe + era * 400;
-    const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const long mp = (5 * doy + 2) / 153;
-    const long d = doy - (153 * mp + 2) / 5 + 1;
-    const long m = mp + (mp < 10 ? 3 : -9);
-    y += m <= 2;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%04ld-%02ld-%02ld %02ld:%02ld:%02ld", y, m, d, rest / 3600,
-                  rest / 60 % 60, rest % 60);
-    return buf;
+    const long rest = static_cast<long>(seconds % 86400);
+    com::Date d = com::Date::civilFromDays(seconds / 86400);
+    d.hour = static_cast<int>(rest / 3600);
+    d.minute = static_cast<int>(rest / 60 % 60);
+    d.second = static_cast<int>(rest % 60);
+    return d.dateTimeText();
 }
 
 // Identifiers as the server's newid() writes them; from a fixed seed, so
@@ -328,7 +310,7 @@ void SeedAccount(Database& db, const AccountSpec& spec, const fs::path& root, in
     // hidden, as a cleared-but-kept row would be.
     std::mt19937 rng(static_cast<unsigned>(20240618 + spec.year * 7 + spec.account.size()));
     const int rows = (spec.main ? 40 : 5) * scale;
-    const long long start = daysFromCivil(2024, 5, 19) * 86400LL + 8 * 3600;
+    const long long start = com::Date::daysFromCivil(2024, 5, 19) * 86400LL + 8 * 3600;
     const long long span = 30LL * 86400;
     for (int i = 0; i < rows; ++i) {
         const Stored& st = stored[static_cast<size_t>(i) % stored.size()];

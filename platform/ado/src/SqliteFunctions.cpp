@@ -2,6 +2,7 @@
 
 #include <ado/SqliteCollation.h>
 #include <nq_ado_export.h>
+#include <com/Date.h>
 #include <com/Text.h>
 #include <nqsys/Sys.h>
 
@@ -105,17 +106,10 @@ int collate(void*, int n1, const void* a, int n2, const void* b) {
 // ---- dates -----------------------------------------------------------------
 // A date is its seconds since 1900-01-01 00:00:00, the server's day zero.
 
-i64 daysFromCivil(i64 y, i64 m, i64 d) {   // days since 1970-01-01
-    y -= m <= 2;
-    const i64 era = (y >= 0 ? y : y - 399) / 400;
-    const i64 yoe = y - era * 400;
-    const i64 doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const i64 doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
+using com::Date;
 
 const i64 kDay = 86400;
-const i64 kEpoch1900 = daysFromCivil(1900, 1, 1);
+const i64 kEpoch1900 = Date::daysFromCivil(1900, 1, 1);
 
 struct Civil {
     int y = 1900, m = 1, d = 1, hh = 0, mi = 0, ss = 0;
@@ -126,16 +120,11 @@ i64 floorDiv(i64 a, i64 b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0)
 Civil civil(i64 secs) {
     const i64 days = floorDiv(secs, kDay);
     i64 rest = secs - days * kDay;
-    i64 z = days + kEpoch1900 + 719468;
-    const i64 era = (z >= 0 ? z : z - 146096) / 146097;
-    const i64 doe = z - era * 146097;
-    const i64 yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const i64 doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const i64 mp = (5 * doy + 2) / 153;
+    const Date day = Date::civilFromDays(days + kEpoch1900);
     Civil c;
-    c.d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    c.m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    c.y = static_cast<int>(yoe + era * 400 + (c.m <= 2));
+    c.d = day.day;
+    c.m = day.month;
+    c.y = day.year;
     c.hh = static_cast<int>(rest / 3600);
     rest %= 3600;
     c.mi = static_cast<int>(rest / 60);
@@ -144,7 +133,7 @@ Civil civil(i64 secs) {
 }
 
 i64 secondsOf(const Civil& c) {
-    return (daysFromCivil(c.y, c.m, c.d) - kEpoch1900) * kDay + c.hh * 3600 + c.mi * 60 + c.ss;
+    return (Date::daysFromCivil(c.y, c.m, c.d) - kEpoch1900) * kDay + c.hh * 3600 + c.mi * 60 + c.ss;
 }
 
 int monthDays(int y, int m) {

@@ -65,6 +65,31 @@ struct Date {
         return true;
     }
 
+    // Days since 1970-01-01 of a day of the Gregorian calendar (taken back
+    // before its start as well), and the day of such a number, at midnight:
+    // date arithmetic by whole days, wherever a layer counts in them.
+    static constexpr long long daysFromCivil(long long y, long long m, long long d) {
+        y -= m <= 2;
+        const long long era = (y >= 0 ? y : y - 399) / 400;
+        const long long yoe = y - era * 400;
+        const long long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+        const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+        return era * 146097 + doe - 719468;
+    }
+    static constexpr Date civilFromDays(long long days) {
+        const long long z = days + 719468;
+        const long long era = (z >= 0 ? z : z - 146096) / 146097;
+        const long long doe = z - era * 146097;
+        const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+        const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+        const long long mp = (5 * doy + 2) / 153;
+        Date out;
+        out.day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+        out.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+        out.year = static_cast<int>(yoe + era * 400 + (out.month <= 2));
+        return out;
+    }
+
     friend bool operator==(const Date&, const Date&) = default;
 
 private:
