@@ -86,13 +86,12 @@ std::string frmTask::BuildExecutionRequest(const xml::Node& schedule, const xml:
 
 void frmTask::ExecuteSchedule() {
     try {
-        const std::optional<SelectedSchedule> selected = TakeSelectedSchedule();
-        if (!selected) return;
-        if (!CheckAuth(defs::GetNodeText(selected->source, "@cauthid"))) {
+        const std::optional<SelectedSchedule> run = TakeSelectedSchedule();
+        if (!run) return;
+        if (!CheckAuth(defs::GetNodeText(run->source, "@cauthid"))) {
             defs::ShowWarning(defs::ResString(kRefusedKey));
             return;
         }
-        const std::optional<SelectedSchedule> run = TakeSelectedSchedule();
         if (!run->schedule) Fail(kNoScheduleKey, {run->name});
         if (!run->source) Fail(kNoSourceKey, {run->name, defs::GetNodeText(run->schedule, "@source")});
         const std::string progId = defs::GetNodeText(run->source, "@dll");
