@@ -90,8 +90,7 @@ void frmTask::RebuildSourceTree(const std::string& expandKey, const std::string&
     if (!select) select = expand;
     if (!select) select = SourceTree.find("alert");
     if (!select) return;
-    SourceTree.setSelectedItem(select);
-    SourceTree_NodeClick(*select);
+    SelectAndClick(*select);
 }
 
 namespace {
