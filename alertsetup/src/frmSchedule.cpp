@@ -31,13 +31,6 @@ std::string SourcePath(const std::string& name) { return "//Alert[@name=" + xml:
 
 xml::Node SourceAlert(const std::string& name) { return defs::Require(defs::gSourceDoc).selectSingleNode(SourcePath(name)); }
 
-ado::Connection SystemConnection() {
-    ado::Connection c;
-    c.open(defs::gConnString);
-    c.execute("use zrsystem");
-    return c;
-}
-
 std::string Text(const ado::Recordset& rs, const char* field) { return rs.field(field).value().textOrEmpty(); }
 
 }  // namespace
@@ -100,7 +93,7 @@ void frmSchedule::LoadSources() {
 }
 
 bool frmSchedule::LoadAccounts() {
-    ado::Connection c = SystemConnection();
+    ado::Connection c = defs::SystemConnection();
     const bool all = defs::gOperator == kAdministrator;
     ado::Recordset rs = all ? c.execute("select cAcc_ID, cAcc_Name from ua_account")
                             : c.execute("select cAcc_ID, cAcc_Name from ua_account where cAcc_ID = ?", {defs::gAccount});
@@ -121,7 +114,7 @@ void frmSchedule::LoadYears(std::string& account) {
         cmbYear.addItem(defs::gYear);
         return;
     }
-    ado::Connection c = SystemConnection();
+    ado::Connection c = defs::SystemConnection();
     ado::Recordset rs = c.execute("select distinct iYear from ua_holdauth where cAcc_id = ?", {account});
     cmbYear.clear();
     for (; !rs.eof(); rs.moveNext()) cmbYear.addItem(Text(rs, "iYear"));

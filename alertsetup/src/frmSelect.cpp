@@ -63,9 +63,7 @@ void frmSelect::LoadTree() {
     Tree.addNode(defs::ResString("String.XQ.RX.Task.0099"), kRolesKey, 1, "");
     Tree.addNode(defs::ResString("String.XQ.RX.Task.0100"), kUsersKey, 1, "");
 
-    ado::Connection connection;
-    connection.open(defs::gConnString);
-    connection.execute("use zrsystem");
+    ado::Connection connection = defs::SystemConnection();
     ado::Recordset roles = connection.execute(cSQLGroup);
     if (roles.isOpen()) {
         for (; !roles.eof(); roles.moveNext()) {

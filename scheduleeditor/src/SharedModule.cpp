@@ -2,6 +2,7 @@
 
 #include <scheduleeditor/SharedModule.h>
 
+#include <ado/Ado.h>
 #include <com/Error.h>
 #include <com/Objects.h>
 #include <com/Text.h>
@@ -69,6 +70,13 @@ namespace {
 constexpr registry::DWORD kValueBuffer = 128;
 
 }  // namespace
+
+ado::Connection SystemConnection() {
+    ado::Connection c;
+    c.open(gConnString);
+    c.execute("use zrsystem");
+    return c;
+}
 
 std::string Describe(const std::exception& e) {
     if (const auto* error = dynamic_cast<const com::Error*>(&e)) return error->description();

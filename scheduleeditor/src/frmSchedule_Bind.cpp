@@ -31,14 +31,6 @@ suite::LoginContext& Login() {
     return Require(login);
 }
 
-// The account connection switched to the system database.
-ado::Connection SystemConnection() {
-    ado::Connection c;
-    c.open(defs::gConnString);
-    c.execute("Use ZRSystem");
-    return c;
-}
-
 std::string Text(const ado::Recordset& rs, const char* field) { return rs.field(field).value().textOrEmpty(); }
 
 // The integer value of a stored number as plain decimal ("05" is 5); none
@@ -81,7 +73,7 @@ void frmSchedule::LoadAccountYear() {
 
 void frmSchedule::LoadFrequencyUnits() {
     const std::string language = UnitLanguage();
-    ado::Connection c = SystemConnection();
+    ado::Connection c = defs::SystemConnection();
     ado::Recordset rs = c.execute(kSelectUnits, {language});
     cmbType.clear();
     for (; !rs.eof(); rs.moveNext()) cmbType.addItem(Text(rs, "enumname"));
@@ -96,7 +88,7 @@ std::string frmSchedule::UnitLanguage() const {
 
 int frmSchedule::FindListIndex(const std::string& key, const std::string& kind, std::string& code) {
     if (kind == "Type") {
-        ado::Connection c = SystemConnection();
+        ado::Connection c = defs::SystemConnection();
         ado::Recordset rs = c.execute(kSelectUnitByName, {key});
         if (rs.eof()) return -1;
         code = Text(rs, "enumcode");

@@ -147,9 +147,7 @@ void frmSchedule::ShowRecipients(xml::Node object) {
 void frmSchedule::FillPrincipalGrid(xml::Node& object) {
     for (const char* list : {"ids", "GroupIDs", "ExUserIDs"})
         if (!object.hasAttribute(list)) object.setAttribute(list, "");
-    ado::Connection connection;
-    connection.open(defs::gConnString);
-    connection.execute("use zrsystem");
+    ado::Connection connection = defs::SystemConnection();
     int next = 1;
     const struct {
         const char* list;

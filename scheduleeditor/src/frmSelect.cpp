@@ -15,7 +15,6 @@ namespace scheduleeditor {
 
 namespace {
 
-constexpr const char* kSystemDatabase = "use zrsystem";
 constexpr const char* kMembers =
     "select cUser_id,cuser_name from ua_user where cuser_ID <> 'qvuser' and cuser_ID in "
     "(select cUser_ID from ua_role where cGroup_id = ?) order by cuser_id,cuser_name";
@@ -107,9 +106,7 @@ void frmSelect::LoadTree() {
     Tree.add("", forms::Relationship::Child, kRolesKey, Text("0099"));
     Tree.add("", forms::Relationship::Child, kUsersKey, Text("0100"));
 
-    ado::Connection connection;
-    connection.open(defs::gConnString);
-    connection.execute(kSystemDatabase);
+    ado::Connection connection = defs::SystemConnection();
     std::string batch;
     BuildRoleBatch(cSQLGroup, batch);
     ado::Recordset roles = connection.execute(batch);
@@ -147,9 +144,7 @@ void frmSelect::BuildRoleBatch(const std::string& roleQuery, std::string& batch)
 }
 
 void frmSelect::LoadRoleMembers(const std::string& roleId) {
-    ado::Connection connection;
-    connection.open(defs::gConnString);
-    connection.execute(kSystemDatabase);
+    ado::Connection connection = defs::SystemConnection();
     ado::Recordset members = connection.execute(kMembers, {roleId});
     const std::string roleKey = std::string(kRolesKey) + "[" + roleId + "]";
     if (members.isOpen()) {

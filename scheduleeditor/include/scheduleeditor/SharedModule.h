@@ -21,6 +21,10 @@
 #include <string>
 #include <vector>
 
+namespace ado {
+class Connection;
+}
+
 namespace defs {
 
 // --- module globals
@@ -38,6 +42,10 @@ extern bool gGridMode;                            // the notification type uses 
 // gLogin), defined by each library that compiles this unit in; none in a
 // library without a login.
 suite::LoginContextPtr EditorLogin();
+
+// A connection on gConnString, switched to the system database, where the
+// editors read users, roles, accounts and units.
+ado::Connection SystemConnection();
 
 // The globals of this unit back to a freshly loaded library's (the library's
 // own reset calls it).
