@@ -30,7 +30,7 @@ constexpr std::array<const char*, 5> kTreeImages = {"rootClose", "rootOpen", "no
 namespace detail {
 
 suite::LoginContext& Login() {
-    if (!defs::gLogin) throw com::Error(forms::kErrObjectNotSet, "Object variable or With block variable not set");
+    if (!defs::gLogin) detail::ObjectNotSet();
     return *defs::gLogin;
 }
 
@@ -341,7 +341,7 @@ void frmTask::CmdDeleteSource() { deleteSource_Click(); }
 
 void frmTask::CmdEditSource() {
     forms::Node* node = SourceTree.selectedItem();
-    if (!node) throw com::Error(forms::kErrObjectNotSet, "Object variable or With block variable not set");
+    if (!node) detail::ObjectNotSet();
     forms::Node* parent = node->parent();
     if (parent && !GetFactoryClassId(parent->key(), 1).empty()) {
         editSource_Click();

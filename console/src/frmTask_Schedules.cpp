@@ -28,7 +28,7 @@ constexpr const char* kCatalogSegment = "initial catalog=";
 std::string Attr(const xml::Node& node, const char* name) { return defs::GetNodeText(node, std::string("@") + name); }
 
 xml::Node Root() {
-    if (!defs::gConfigDoc) throw com::Error(forms::kErrObjectNotSet, "Object variable or With block variable not set");
+    if (!defs::gConfigDoc) detail::ObjectNotSet();
     return defs::gConfigDoc->documentElement();
 }
 
@@ -182,7 +182,7 @@ void frmTask::AddSchedule() {
         PublishReportSchedules("");
     } else {
         xml::Node el = defs::gConfigDoc ? defs::gConfigDoc->createElement("AlertSchedule") : xml::Node();
-        if (!el) throw com::Error(forms::kErrObjectNotSet, "Object variable or With block variable not set");
+        if (!el) detail::ObjectNotSet();
         if (RunScheduleEditor(el, true)) {
             StampConnectionValues(el, values);
             el.setAttribute("operate", "ADD");
@@ -204,7 +204,7 @@ void frmTask::EditSchedule() {
     if (defs::gAlertName == kReportMonitorSource) {
         PublishReportSchedules(Attr(schedule, "name"));
     } else {
-        if (!schedule) throw com::Error(forms::kErrObjectNotSet, "Object variable or With block variable not set");
+        if (!schedule) detail::ObjectNotSet();
         xml::Node copy = schedule.cloneNode(true);
         xml::Node parent = schedule.parentNode();
         xml::Node next = schedule.nextSibling();
@@ -241,7 +241,7 @@ void frmTask::SetScheduleState(bool start) {
     xml::Node schedule = selected->schedule;
     const char* target = start ? kStarted : kStopped;
     if (Attr(schedule, "state") == target) return;
-    if (!schedule) throw com::Error(forms::kErrObjectNotSet, "Object variable or With block variable not set");
+    if (!schedule) detail::ObjectNotSet();
     schedule.setAttribute("state", target);
     defs::gConfigDirty = true;
     MarkUpdated(schedule);
@@ -259,7 +259,7 @@ void frmTask::DeleteSchedule() {
         return;
 
     xml::Node schedule = selected->schedule;
-    if (!schedule) throw com::Error(forms::kErrObjectNotSet, "Object variable or With block variable not set");
+    if (!schedule) detail::ObjectNotSet();
     if (Attr(selected->source, "name") != kReportMonitorSource) {
         MarkDeleted(schedule);
         Refill();
@@ -368,7 +368,7 @@ void frmTask::PublishReportSchedules(const std::string& name) {
 
 void frmTask::SaveConfig() {
     if (!defs::gConfigDirty) return;
-    if (!defs::gConfigDoc) throw com::Error(forms::kErrObjectNotSet, "Object variable or With block variable not set");
+    if (!defs::gConfigDoc) detail::ObjectNotSet();
     std::string text = defs::gConfigDoc->xml();
     bool ok = false;
     // The texts of the success are fetched first: once the service has stored

@@ -25,13 +25,13 @@ std::string AuthIdOfSource(const std::string& key) {
 
 forms::Node& Selected(forms::TreeView& tree) {
     forms::Node* node = tree.selectedItem();
-    if (!node) throw com::Error(forms::kErrObjectNotSet, "Object variable or With block variable not set");
+    if (!node) detail::ObjectNotSet();
     return *node;
 }
 
 std::string ParentKey(forms::Node& node) {
     forms::Node* parent = node.parent();
-    if (!parent) throw com::Error(forms::kErrObjectNotSet, "Object variable or With block variable not set");
+    if (!parent) detail::ObjectNotSet();
     return parent->key();
 }
 

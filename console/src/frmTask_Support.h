@@ -1,6 +1,8 @@
 #pragma once
 // Helpers the console window's files share.
 
+#include <com/Error.h>
+#include <forms/Element.h>
 #include <suite/LoginContext.h>
 
 #include <array>
@@ -57,6 +59,11 @@ inline constexpr std::array<ToolbarButtonDef, 23> kToolbar = {{
     {"exit", "退出", "exit", "XQ.RX.CUSTOMER.CusAddBank.TlbCap.Exit", "exit", "XQ.RX.CUSTOMER.CusAddBank.TlbCap.Exit",
      nullptr},
 }};
+
+// The platform's error of an object that is not set, worded as it words it.
+[[noreturn]] inline void ObjectNotSet() {
+    throw com::Error(forms::kErrObjectNotSet, "Object variable or With block variable not set");
+}
 
 // The console's login, or the platform's error of an object that is not set.
 suite::LoginContext& Login();

@@ -45,7 +45,7 @@ std::string SubsystemText(const std::string& code, const std::string& name) {
 // ("KJ_alert": the manager of that subsystem's sources of that type), kind 2
 // a source key (the configurator its Alert names). Empty when none does.
 xml::Node FindFactory(const std::string& key, int kind) {
-    if (!defs::gFactoryDoc) throw com::Error(forms::kErrObjectNotSet, "Object variable or With block variable not set");
+    if (!defs::gFactoryDoc) detail::ObjectNotSet();
     if (kind == 1) {
         const auto bar = key.find('_');
         if (bar == std::string::npos)
@@ -57,8 +57,7 @@ xml::Node FindFactory(const std::string& key, int kind) {
                                                    " and @FunctionType=" + xml::XPathLiteral("1") + "]");
     }
     if (kind == 2) {
-        if (!defs::gSourceDoc)
-            throw com::Error(forms::kErrObjectNotSet, "Object variable or With block variable not set");
+        if (!defs::gSourceDoc) detail::ObjectNotSet();
         const xml::Node alert = defs::gSourceDoc->selectSingleNode("//Alert[@name=" + xml::XPathLiteral(key) + "]");
         if (!alert) return {};
         const std::optional<std::string> classId = alert.getAttribute("factoryclassid");
