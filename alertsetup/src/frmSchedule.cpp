@@ -27,10 +27,6 @@ constexpr const char* kServiceSubsystem = "QV";
 
 std::string Attribute(const xml::Node& node, const char* name) { return node.getAttribute(name).value_or(""); }
 
-std::string SourcePath(const std::string& name) { return "//Alert[@name=" + xml::XPathLiteral(name) + "]"; }
-
-xml::Node SourceAlert(const std::string& name) { return defs::Require(defs::gSourceDoc).selectSingleNode(SourcePath(name)); }
-
 std::string Text(const ado::Recordset& rs, const char* field) { return rs.field(field).value().textOrEmpty(); }
 
 }  // namespace
@@ -202,7 +198,7 @@ void frmSchedule::BindSchedule() {
 
     if (missing("state")) el.setAttribute("state", kStarted);
     if (missing("description")) {
-        const xml::Node alert = SourceAlert(Attribute(el, "source"));
+        const xml::Node alert = defs::SourceAlert(Attribute(el, "source"));
         el.setAttribute("description", alert.isNull() ? "" : Attribute(alert, "description"));
     }
     txtDescription.setText(Attribute(el, "description"));
@@ -222,7 +218,7 @@ void frmSchedule::BindSchedule() {
 void frmSchedule::LoadNotifyTypes(xml::Node& notify, const std::string& sourceName) {
     lstType.clear();
     mTypeKeys.clear();
-    const xml::Node alert = sourceName.empty() ? xml::Node() : SourceAlert(sourceName);
+    const xml::Node alert = sourceName.empty() ? xml::Node() : defs::SourceAlert(sourceName);
     for (const xml::Node& object : notify.selectNodes("Object")) {
         const std::string type = Attribute(object, "type");
         const xml::Node definition =
@@ -248,7 +244,7 @@ std::string frmSchedule::NotifyTypeAt(long position) const {
 xml::Node frmSchedule::NotifyDefinitionAt(long position) const {
     const std::string type = NotifyTypeAt(position);
     if (type.empty() || !defs::gSourceDoc) return {};
-    return defs::gSourceDoc->selectSingleNode(SourcePath(Attribute(el, "source")) + "/Notify/Object[@type=" +
+    return defs::gSourceDoc->selectSingleNode(defs::SourcePath(Attribute(el, "source")) + "/Notify/Object[@type=" +
                                               xml::XPathLiteral(type) + "]");
 }
 

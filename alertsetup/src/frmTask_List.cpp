@@ -21,10 +21,6 @@ std::string Attribute(const xml::Node& node, const char* name) { return node.get
 
 xml::Node DocumentElement() { return defs::Require(defs::gConfigDoc).documentElement(); }
 
-xml::Node SourceAlert(const std::string& name) {
-    return defs::Require(defs::gSourceDoc).selectSingleNode("//Alert[@name=" + xml::XPathLiteral(name) + "]");
-}
-
 }  // namespace
 
 void frmTask::InitScheduleGrid() {
@@ -169,7 +165,7 @@ void frmTask::EnsureInfoCenterFlag(xml::Node schedule) {
 }
 
 void frmTask::EnsureOperatorObjectLists(xml::Node schedule) {
-    const xml::Node alert = SourceAlert(Attribute(schedule, "source"));
+    const xml::Node alert = defs::SourceAlert(Attribute(schedule, "source"));
     if (alert.isNull()) return;
     for (xml::Node object : schedule.selectNodes(".//Object")) {
         const xml::Node definition =

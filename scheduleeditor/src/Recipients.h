@@ -1,8 +1,6 @@
 #pragma once
 // What the recipients' procedures of the editor share: the object sources
-// known by name, the source document's paths, comma lists.
-
-#include <xml/Dom.h>
+// known by name and comma lists.
 
 #include <string>
 #include <vector>
@@ -10,8 +8,6 @@
 namespace scheduleeditor {
 
 inline constexpr const char* kOperatorSource = "操作员";
-
-inline std::string Source(const std::string& name) { return "//Alert[@name=" + xml::XPathLiteral(name) + "]"; }
 
 // A source of business objects: how the reference client knows it, its
 // name and code columns and its table in the account database. Any other

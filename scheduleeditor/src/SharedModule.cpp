@@ -114,9 +114,13 @@ std::string GetNodeText(const xml::Node& node, const std::string& path) {
     return found.text();
 }
 
+std::string SourcePath(const std::string& name) { return "//Alert[@name=" + xml::XPathLiteral(name) + "]"; }
+
+xml::Node SourceAlert(const std::string& name) { return Require(gSourceDoc).selectSingleNode(SourcePath(name)); }
+
 std::string GetNotifyObjectType(long& index) {
     const xml::Node object = Require(gSourceDoc).selectSingleNode(
-        "//Alert[@name=" + xml::XPathLiteral(gAlertName) + "]/Notify/Object[@index=" +
+        SourcePath(gAlertName) + "/Notify/Object[@index=" +
         xml::XPathLiteral(std::to_string(index)) + "]");
     if (object.isNull()) return {};
     return object.getAttribute("type").value_or("");

@@ -41,10 +41,6 @@ std::optional<std::string> Decimal(const std::string& text) {
     return std::to_string(std::stol(text));
 }
 
-xml::Node SourceAlert(const std::string& name) {
-    return Require(defs::gSourceDoc).selectSingleNode("//Alert[@name=" + xml::XPathLiteral(name) + "]");
-}
-
 std::string AttributeOf(const xml::Node& node, const char* name) {
     return defs::GetNodeText(node, std::string("@") + name);
 }
@@ -56,7 +52,7 @@ xml::Node frmSchedule::Child(const char* path) { return el.selectSingleNode(path
 // ---------------------------------------------------------------- load
 
 void frmSchedule::LoadSourceHeader() {
-    cmbSource.setText(defs::GetNodeText(SourceAlert(defs::gAlertName), "@showname"));
+    cmbSource.setText(defs::GetNodeText(defs::SourceAlert(defs::gAlertName), "@showname"));
     cmbSource.setEnabled(false);
     txtDescription.setText(defs::GetNodeText(el, "@description"));
 }
@@ -95,7 +91,7 @@ int frmSchedule::FindListIndex(const std::string& key, const std::string& kind, 
         return static_cast<int>(rs.field("enumindex").value().toLong());
     }
     if (kind == "Source") {
-        const xml::Node alert = SourceAlert(key);
+        const xml::Node alert = defs::SourceAlert(key);
         if (alert.isNull()) return -1;
         return static_cast<int>(com::Variant(defs::GetNodeText(alert, "@index")).toLong());
     }
@@ -132,7 +128,7 @@ void frmSchedule::BindSchedule() {
     txtName.setText(attribute(el, "name"));
     if (missing("source")) el.setAttribute("source", defs::gAlertName);
     if (missing("state")) el.setAttribute("state", kStarted);
-    const xml::Node alert = SourceAlert(defs::gAlertName);
+    const xml::Node alert = defs::SourceAlert(defs::gAlertName);
     if (missing("description")) el.setAttribute("description", defs::GetNodeText(alert, "@showname"));
     txtDescription.setText(attribute(el, "description"));
     if (missing("creator")) el.setAttribute("creator", login.cUserId());

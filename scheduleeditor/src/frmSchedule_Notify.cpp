@@ -25,7 +25,7 @@ constexpr int kGridBorders = 60;
 
 void frmSchedule::LoadNotifyTypes(xml::Node& notify, const std::string& sourceName) {
     lstType.clear();
-    const xml::NodeList definitions = defs::Require(defs::gSourceDoc).selectNodes(Source(sourceName) + "/Notify/Object");
+    const xml::NodeList definitions = defs::Require(defs::gSourceDoc).selectNodes(defs::SourcePath(sourceName) + "/Notify/Object");
     const bool hasObjects = !notify.selectSingleNode("Object").isNull();
     xml::Document doc = notify.ownerDocument();
     for (const xml::Node& definition : definitions) {
@@ -56,7 +56,7 @@ std::string frmSchedule::NotifyTypeAt(long position) const { return defs::GetNot
 
 xml::Node frmSchedule::NotifyDefinitionAt(long position) const {
     if (!defs::gSourceDoc) return {};
-    return defs::gSourceDoc->selectSingleNode(Source(defs::gAlertName) + "/Notify/Object[@index=" +
+    return defs::gSourceDoc->selectSingleNode(defs::SourcePath(defs::gAlertName) + "/Notify/Object[@index=" +
                                               xml::XPathLiteral(std::to_string(position)) + "]");
 }
 
@@ -180,7 +180,7 @@ void frmSchedule::FillRecipientList(const std::string& type, const std::string& 
     lstNames.clear();
     lstIds.clear();
     const xml::Node definition = defs::Require(defs::gSourceDoc).selectSingleNode(
-        Source(defs::GetNodeText(el, "@source")) + "/Notify/Object[@type=" + xml::XPathLiteral(type) + "]");
+        defs::SourcePath(defs::GetNodeText(el, "@source")) + "/Notify/Object[@type=" + xml::XPathLiteral(type) + "]");
     const auto disable = [this] {
         for (forms::Control* c : std::initializer_list<forms::Control*>{&lstNames, &lstIds, &cmdAdd, &cmdDel})
             c->setEnabled(false);

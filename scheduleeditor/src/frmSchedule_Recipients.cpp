@@ -76,7 +76,7 @@ bool frmSchedule::ReplaceAccountYear(std::string& text) {
 
 void frmSchedule::cmdAdd_Click() {
     const xml::Node definition = defs::Require(defs::gSourceDoc).selectSingleNode(
-        Source(defs::GetNodeText(el, "@source")) + "/Notify/Object[@type=" +
+        defs::SourcePath(defs::GetNodeText(el, "@source")) + "/Notify/Object[@type=" +
         xml::XPathLiteral(NotifyTypeAt(lstType.listIndex())) + "]");
     if (definition.isNull()) return;
     const std::string source = defs::GetNodeText(definition, "@source");

@@ -92,6 +92,12 @@ std::string RegReadString(const std::string& key, const std::string& valueName);
 // node is empty, the path is empty or nothing matches.
 std::string GetNodeText(const xml::Node& node, const std::string& path);
 
+// The path of a source's Alert in the source document.
+std::string SourcePath(const std::string& name);
+// A source's Alert (empty when there is none); the platform's error when no
+// source document is loaded.
+xml::Node SourceAlert(const std::string& name);
+
 // The `type` of the notification object at `index` of the source gAlertName;
 // empty when the source has none there.
 std::string GetNotifyObjectType(long& index);
