@@ -25,7 +25,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <cstdlib>
 #include <functional>
 #include <vector>
 #include <filesystem>
@@ -50,32 +49,12 @@ struct Options {
     fs::path screenshot;
 };
 
-// Returns false (after saying why) for arguments it does not understand.
 bool Parse(int argc, char** argv, Options& o) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto value = [&](fs::path& into) {
-            if (i + 1 >= argc) return false;
-            into = argv[++i];
-            return true;
-        };
-        if (a == "--root") {
-            if (!value(o.root)) return false;
-        } else if (a == "--login") {
-            if (!value(o.login)) return false;
-        } else if (a == "--screenshot") {
-            if (!value(o.screenshot)) return false;
-        } else if (a == "--portal") {
-            o.portal = true;
-        } else if (a == "--help" || a == "-h") {
-            std::cout << kUsage;
-            std::exit(0);
-        } else {
-            std::cerr << "alert-console: unknown argument '" << a << "'\n" << kUsage;
-            return false;
-        }
-    }
-    return true;
+    return hostkit::ParseArguments("alert-console", kUsage, argc, argv,
+                                   {{"--root", [&](const std::string& v) { o.root = v; }},
+                                    {"--login", [&](const std::string& v) { o.login = v; }},
+                                    {"--screenshot", [&](const std::string& v) { o.screenshot = v; }},
+                                    {"--portal", [&](const std::string&) { o.portal = true; }, true}});
 }
 
 // The console's library sits in lib/ beside this program's bin/.

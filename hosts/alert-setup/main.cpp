@@ -19,7 +19,6 @@
 #include <registry/Registry.h>
 
 
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -45,32 +44,17 @@ struct Options {
 };
 
 bool Parse(int argc, char** argv, Options& o) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto value = [&](auto& into) {
-            if (i + 1 >= argc) return false;
-            into = argv[++i];
-            return true;
-        };
-        bool ok = true;
-        if (a == "--root") ok = value(o.root);
-        else if (a == "--account") ok = value(o.account);
-        else if (a == "--operator") ok = value(o.op);
-        else if (a == "--year") ok = value(o.year);
-        else if (a == "--screenshot") ok = value(o.screenshot);
-        else if (a == "--help" || a == "-h") {
-            std::cout << kUsage;
-            std::exit(0);
-        } else {
-            std::cerr << "alert-setup: unknown argument '" << a << "'\n" << kUsage;
-            return false;
-        }
-        if (!ok) {
-            std::cerr << "alert-setup: " << a << " needs a value\n" << kUsage;
-            return false;
-        }
-    }
-    return true;
+    std::string missing;
+    if (hostkit::ParseArguments("alert-setup", kUsage, argc, argv,
+                                {{"--root", [&](const std::string& v) { o.root = v; }},
+                                 {"--account", [&](const std::string& v) { o.account = v; }},
+                                 {"--operator", [&](const std::string& v) { o.op = v; }},
+                                 {"--year", [&](const std::string& v) { o.year = v; }},
+                                 {"--screenshot", [&](const std::string& v) { o.screenshot = v; }}},
+                                &missing))
+        return true;
+    if (!missing.empty()) std::cerr << "alert-setup: " << missing << " needs a value\n" << kUsage;
+    return false;
 }
 
 fs::path SetupLibrary() {

@@ -27,7 +27,6 @@
 
 #include <dlfcn.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -52,28 +51,10 @@ struct Options {
 };
 
 bool Parse(int argc, char** argv, Options& o) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto value = [&](fs::path& into) {
-            if (i + 1 >= argc) return false;
-            into = argv[++i];
-            return true;
-        };
-        if (a == "--root") {
-            if (!value(o.root)) return false;
-        } else if (a == "--config") {
-            if (!value(o.config)) return false;
-        } else if (a == "--screenshot") {
-            if (!value(o.screenshot)) return false;
-        } else if (a == "--help" || a == "-h") {
-            std::cout << kUsage;
-            std::exit(0);
-        } else {
-            std::cerr << "report-shell: unknown argument '" << a << "'\n" << kUsage;
-            return false;
-        }
-    }
-    return true;
+    return hostkit::ParseArguments("report-shell", kUsage, argc, argv,
+                                   {{"--root", [&](const std::string& v) { o.root = v; }},
+                                    {"--config", [&](const std::string& v) { o.config = v; }},
+                                    {"--screenshot", [&](const std::string& v) { o.screenshot = v; }}});
 }
 
 fs::path PluginLibrary() {

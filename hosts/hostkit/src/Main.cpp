@@ -3,6 +3,7 @@
 #include <com/Error.h>
 #include <nqsys/Sys.h>
 
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 
@@ -31,6 +32,34 @@ bool UseMachineRoot(const char* program, const std::filesystem::path& rootOption
     }
     if (!fs::exists(sys::RegistryFile(), ec))
         std::cerr << program << ": no registry at " << sys::RegistryFile().string() << "\n";
+    return true;
+}
+
+bool ParseArguments(const char* program, const char* usage, int argc, char** argv,
+                    const std::vector<Argument>& known, std::string* missingValue) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::cout << usage;
+            std::exit(0);
+        }
+        const Argument* option = nullptr;
+        for (const Argument& k : known)
+            if (k.name == a) option = &k;
+        if (!option) {
+            std::cerr << program << ": unknown argument '" << a << "'\n" << usage;
+            return false;
+        }
+        if (option->flag) {
+            option->take({});
+            continue;
+        }
+        if (i + 1 >= argc) {
+            if (missingValue) *missingValue = a;
+            return false;
+        }
+        option->take(argv[++i]);
+    }
     return true;
 }
 
