@@ -24,10 +24,6 @@ namespace fs = std::filesystem;
 using Outcome = support::HostOutcome;
 using support::TextLines;
 
-Outcome RunHost(const std::vector<std::string>& args, const fs::path& errorFile) {
-    return support::RunHost(NQ_ALERT_CONSOLE, args, errorFile);
-}
-
 // What the picture of the console shows: the lines of the source tree (the
 // left strip) and of the grid (the middle of the right part), below the
 // toolbar, the title and the grid's header.
@@ -61,9 +57,7 @@ protected:
         suite::InstallResources(root.path() / "install" / "Resources");
     }
     Outcome Run(const std::vector<std::string>& args) {
-        std::vector<std::string> all = {"--root", root.path().string()};
-        all.insert(all.end(), args.begin(), args.end());
-        return RunHost(all, root.path() / "stderr.txt");
+        return support::RunHostOnRoot(NQ_ALERT_CONSOLE, root.path(), args);
     }
     static fs::path Shot(const std::string& name) {
         const fs::path shot = fs::path(NQ_SCREENSHOT_DIR) / name;
@@ -167,7 +161,8 @@ TEST_F(AlertConsoleHost, RefusesWhatItCannotUse) {
                                  (root.path() / "x.png").string()});
     EXPECT_EQ(noLogin.status, 1);
     EXPECT_FALSE(fs::exists(root.path() / "x.png"));
-    EXPECT_EQ(RunHost({"--root", (root.path() / "nowhere").string()}, root.path() / "stderr.txt").status, 2);
+    EXPECT_EQ(support::RunHost(NQ_ALERT_CONSOLE, {"--root", (root.path() / "nowhere").string()},
+                               root.path() / "stderr.txt").status, 2);
 }
 
 }  // namespace

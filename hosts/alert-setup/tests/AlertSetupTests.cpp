@@ -30,8 +30,7 @@ protected:
     }
     support::HostOutcome Run(const fs::path& shot) {
         fs::remove(shot);
-        return support::RunHost(NQ_ALERT_SETUP, {"--root", root.path().string(), "--screenshot", shot.string()},
-                                root.path() / "stderr.txt");
+        return support::RunHostOnRoot(NQ_ALERT_SETUP, root.path(), {"--screenshot", shot.string()});
     }
     static fs::path Shot(const std::string& name) { return fs::path(NQ_SCREENSHOT_DIR) / name; }
     fs::path Config() const { return root.path() / "system" / "TaskConfig.xml"; }

@@ -22,17 +22,11 @@ namespace fs = std::filesystem;
 
 using Outcome = support::HostOutcome;
 
-Outcome RunShell(const std::vector<std::string>& args, const fs::path& errorFile) {
-    return support::RunHost(NQ_REPORT_SHELL, args, errorFile);
-}
-
 class ReportShellHost : public ::testing::Test {
 protected:
     ReportShellHost() { demo::LayOutRoot({root.path(), 1, false}); }
     Outcome Run(const std::vector<std::string>& args) {
-        std::vector<std::string> all = {"--root", root.path().string()};
-        all.insert(all.end(), args.begin(), args.end());
-        return RunShell(all, root.path() / "stderr.txt");
+        return support::RunHostOnRoot(NQ_REPORT_SHELL, root.path(), args);
     }
     support::TempRoot root;
 };

@@ -51,6 +51,13 @@ HostOutcome RunHost(const std::string& program, const std::vector<std::string>& 
     return out;
 }
 
+HostOutcome RunHostOnRoot(const std::string& program, const std::filesystem::path& root,
+                          const std::vector<std::string>& args) {
+    std::vector<std::string> all = {"--root", root.string()};
+    all.insert(all.end(), args.begin(), args.end());
+    return RunHost(program, all, root / "stderr.txt");
+}
+
 int TextLines(const QImage& image, double left, double right, double top, double bottom) {
     const int x0 = static_cast<int>(image.width() * left), x1 = static_cast<int>(image.width() * right);
     const int y0 = static_cast<int>(image.height() * top), y1 = static_cast<int>(image.height() * bottom);

@@ -23,6 +23,11 @@ struct HostOutcome {
 HostOutcome RunHost(const std::string& program, const std::vector<std::string>& args,
                     const std::filesystem::path& errorFile, int seconds = 60);
 
+// RunHost on the machine root `root`: "--root <root>" before `args`, its
+// standard error in <root>/stderr.txt.
+HostOutcome RunHostOnRoot(const std::string& program, const std::filesystem::path& root,
+                          const std::vector<std::string>& args);
+
 // The lines of text in a band of the picture (fractions of its size): rows
 // with dark pixels, counted where a run of them starts.
 int TextLines(const QImage& image, double left, double right, double top, double bottom);
